@@ -12,6 +12,11 @@ target_compile_definitions(tavrin_options INTERFACE
 # tavrin_library(NAME SOURCES ... [LIBS ...]): a static library of the project.
 function(tavrin_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    # A module still being written: keep the target so dependants link.
+    set(ARG_SOURCES ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${ARG_SOURCES} "")
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC tavrin_options ${ARG_LIBS})
 endfunction()
