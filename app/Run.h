@@ -1,0 +1,18 @@
+#pragma once
+// Runs a game setup in the host the command line asked for: a window, or headless with a fixed
+// step. `setup` builds the first scene once the engine exists; `everyFrame` (optional) runs after
+// each frame, for demos that script themselves.
+#include <functional>
+
+#include "app/Registry.h"
+
+namespace Platform {
+class Engine;
+}
+
+namespace Tavrin::App {
+
+int RunInHost(const GlobalOptions& options, const std::function<void(Platform::Engine&)>& setup,
+              const std::function<void(Platform::Engine&)>& everyFrame = {});
+
+}  // namespace Tavrin::App
