@@ -15,7 +15,8 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) { return StartRoutine(std
 
 RoutineHandle Behaviour::StartRoutine(std::string_view name, Routine routine) {
     if (!GetObject().ActiveInHierarchy() || GetObject().IsDestroyed()) {
-        Debug::LogWarning("Routine " + std::string(name) + " not started: object '" + GetObject().Name() + "' is inactive");
+        Debug::LogWarning("Routine " + (name.empty() ? std::string() : "'" + std::string(name) + "' ") +
+                          "not started: object '" + GetObject().Name() + "' is inactive; activate it first");
         return {};
     }
     return Engine::Current().Routines().Start(this, std::move(routine), name);

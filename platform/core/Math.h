@@ -1,6 +1,5 @@
 #pragma once
 // The vector, rotation and colour types every layer shares. Single precision, as on phones.
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
