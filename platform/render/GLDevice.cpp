@@ -1,0 +1,511 @@
+#include "platform/render/GLDevice.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/Debug.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ShaderSources.h"
+#include "platform/render/Texture.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr int FLOATS_PER_VERTEX = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr GLsizei STRIDE = FLOATS_PER_VERTEX * sizeof(float);
+
+void SetVertexLayout() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(8 * sizeof(float)));
+}
+
+// Appends the mesh's vertices, placed by `matrix` (identity keeps them as they are).
+void AppendVertices(const Mesh& mesh, const Matrix4& matrix, bool transform, std::vector<float>& out) {
+    const auto& positions = mesh.Vertices();
+    const auto& normals = mesh.Normals();
+    const auto& uv = mesh.UV();
+    const auto& colors = mesh.Colors();
+    const glm::mat3 normalMatrix = transform ? glm::transpose(glm::inverse(glm::mat3(matrix))) : glm::mat3(1.f);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const Vector3 p = transform ? Vector3(matrix * Vector4(positions[i], 1.f)) : positions[i];
+        const Vector3 n = i < normals.size() ? normalMatrix * normals[i] : Vector3(0.f, 1.f, 0.f);
+        const Vector2 t = i < uv.size() ? uv[i] : Vector2(0.f);
+        const Color c = i < colors.size() ? colors[i] : Color(1.f);
+        const float v[FLOATS_PER_VERTEX] = {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a};
+        out.insert(out.end(), v, v + FLOATS_PER_VERTEX);
+    }
+}
+
+void UploadBuffer(GLenum target, GLuint buffer, size_t bytes, const void* data, size_t& capacity) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+GLint GLDevice::Program::Extra(const std::string& uniform) {
+    for (const auto& [name, location] : extra) {
+        if (name == uniform) return location;
+    }
+    const GLint location = glGetUniformLocation(id, uniform.c_str());
+    extra.emplace_back(uniform, location);
+    return location;
+}
+
+std::unique_ptr<GLDevice> GLDevice::Create() {
+    std::unique_ptr<GLDevice> device(new GLDevice());
+    if (!device->Build()) return nullptr;
+    return device;
+}
+
+GLDevice::~GLDevice() {
+    for (auto& [id, m] : m_meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : m_textures) glDeleteTextures(1, &t.id);
+    glDeleteVertexArrays(1, &m_emptyVao);
+    glDeleteVertexArrays(1, &m_streamVao);
+    glDeleteBuffers(1, &m_streamVbo);
+    glDeleteBuffers(1, &m_streamIbo);
+    if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
+    if (m_shadowTexture) glDeleteTextures(1, &m_shadowTexture);
+    for (Program* p : {&m_surface, &m_depth, &m_sky}) {
+        if (p->id) glDeleteProgram(p->id);
+    }
+}
+
+GLuint GLDevice::Compile(const char* vertex, const char* fragment, bool desktop) {
+    auto stage = [desktop](GLenum kind, const char* body) -> GLuint {
+        const GLuint shader = glCreateShader(kind);
+        const char* parts[2] = {ShaderSources::VersionPrefix(desktop), body};
+        glShaderSource(shader, 2, parts, nullptr);
+        glCompileShader(shader);
+        GLint ok = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            Debug::LogError(fmt::format("A {} shader does not compile: {}", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log));
+            glDeleteShader(shader);
+            return 0;
+        }
+        return shader;
+    };
+    const GLuint vs = stage(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = stage(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Debug::LogError(fmt::format("A shader program does not link: {}", log));
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void GLDevice::Locate(Program& p) {
+    auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.model = at("u_Model");
+    p.normalMatrix = at("u_NormalMatrix");
+    p.viewProjection = at("u_ViewProjection");
+    p.lightViewProjection = at("u_LightViewProjection");
+    p.cameraPosition = at("u_CameraPosition");
+    p.mainTex = at("u_MainTex");
+    p.shadowMap = at("u_ShadowMap");
+    p.color = at("u_Color");
+    p.lit = at("u_Lit");
+    p.receiveShadows = at("u_ReceiveShadows");
+    p.shadowStrength = at("u_ShadowStrength");
+    p.shadowTexel = at("u_ShadowTexel");
+    p.lightDirection = at("u_LightDirection");
+    p.lightColor = at("u_LightColor");
+    p.ambient = at("u_Ambient");
+    p.fogColor = at("u_FogColor");
+    p.fog = at("u_Fog");
+    p.topColor = at("u_TopColor");
+    p.bottomColor = at("u_BottomColor");
+}
+
+bool GLDevice::Build() {
+    m_desktop = epoxy_is_desktop_gl();
+    m_surface.id = Compile(ShaderSources::SURFACE_VERTEX, ShaderSources::SURFACE_FRAGMENT, m_desktop);
+    m_depth.id = Compile(ShaderSources::DEPTH_VERTEX, ShaderSources::DEPTH_FRAGMENT, m_desktop);
+    m_sky.id = Compile(ShaderSources::SKY_VERTEX, ShaderSources::SKY_FRAGMENT, m_desktop);
+    if (!m_surface.id || !m_depth.id || !m_sky.id) return false;
+    for (Program* p : {&m_surface, &m_depth, &m_sky}) Locate(*p);
+    glUseProgram(m_surface.id);
+    glUniform1i(m_surface.mainTex, 0);
+    glUniform1i(m_surface.shadowMap, 1);
+
+    glGenVertexArrays(1, &m_emptyVao);
+    glGenVertexArrays(1, &m_streamVao);
+    glGenBuffers(1, &m_streamVbo);
+    glGenBuffers(1, &m_streamIbo);
+    glBindVertexArray(m_streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_streamVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_streamIbo);
+    SetVertexLayout();
+    glBindVertexArray(0);
+    // A sampler2DShadow must always see a depth texture, even before any light casts shadows.
+    EnsureShadowMap(1);
+    m_streamVertices.reserve(64 * 1024);
+    m_streamIndices.reserve(32 * 1024);
+    m_ranges.reserve(256);
+    return true;
+}
+
+void GLDevice::EnsureShadowMap(int size) {
+    if (size == m_shadowSize) return;
+    if (!m_shadowTexture) glGenTextures(1, &m_shadowTexture);
+    if (!m_shadowFbo) glGenFramebuffers(1, &m_shadowFbo);
+    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Debug::LogError(fmt::format("The {}x{} shadow map is not a complete framebuffer; shadows may be missing", size, size));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    m_shadowSize = size;
+}
+
+void GLDevice::ReleaseFreed() {
+    Mesh::TakeReleasedIds(m_released);
+    for (uint32_t id : m_released) {
+        auto it = m_meshes.find(id);
+        if (it == m_meshes.end()) continue;
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        m_meshes.erase(it);
+    }
+    Texture::TakeReleasedIds(m_released);
+    for (uint32_t id : m_released) {
+        auto it = m_textures.find(id);
+        if (it == m_textures.end()) continue;
+        glDeleteTextures(1, &it->second.id);
+        m_textures.erase(it);
+    }
+}
+
+GLDevice::GpuMesh& GLDevice::Upload(const Mesh& mesh) {
+    GpuMesh& gpu = m_meshes[mesh.Id()];
+    if (gpu.version == mesh.Version()) return gpu;
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        SetVertexLayout();
+    } else {
+        glBindVertexArray(gpu.vao);
+    }
+    m_uploadScratch.clear();
+    AppendVertices(mesh, Matrix4(1.f), false, m_uploadScratch);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uploadScratch.size() * sizeof(float)), m_uploadScratch.data(),
+                 GL_STATIC_DRAW);
+    const auto& indices = mesh.Triangles();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(indices.size());
+    gpu.version = mesh.Version();
+    return gpu;
+}
+
+GLuint GLDevice::Bind(const Texture* texture) {
+    if (!texture) texture = Texture::White().get();
+    GpuTexture& gpu = m_textures[texture->Id()];
+    if (!gpu.id) glGenTextures(1, &gpu.id);
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    if (gpu.version != texture->Version()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->Pixels().data());
+        const bool smooth = texture->Filter() == TextureFilter::Bilinear;
+        if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+        const GLint wrap = texture->Wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        gpu.version = texture->Version();
+    }
+    return gpu.id;
+}
+
+void GLDevice::StreamBatches(const RenderSystem::FramePlan& plan) {
+    m_streamVertices.clear();
+    m_streamIndices.clear();
+    m_ranges.assign(plan.batches.size(), Range{});
+    for (size_t b = 0; b < plan.batches.size(); ++b) {
+        const RenderSystem::Batch& batch = plan.batches[b];
+        if (!batch.merged) continue;
+        m_ranges[b].firstIndex = static_cast<GLsizei>(m_streamIndices.size());
+        for (uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+            const RenderSystem::DrawItem& item = plan.items[i];
+            const uint32_t base = static_cast<uint32_t>(m_streamVertices.size() / FLOATS_PER_VERTEX);
+            AppendVertices(*item.mesh, item.matrix, true, m_streamVertices);
+            const bool mirrored = glm::determinant(glm::mat3(item.matrix)) < 0.f;
+            const auto& tris = item.mesh->Triangles();
+            for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+                m_streamIndices.push_back(base + tris[t]);
+                m_streamIndices.push_back(base + (mirrored ? tris[t + 2] : tris[t + 1]));
+                m_streamIndices.push_back(base + (mirrored ? tris[t + 1] : tris[t + 2]));
+            }
+        }
+        m_ranges[b].indexCount = static_cast<GLsizei>(m_streamIndices.size()) - m_ranges[b].firstIndex;
+    }
+    glBindVertexArray(m_streamVao);
+    UploadBuffer(GL_ARRAY_BUFFER, m_streamVbo, m_streamVertices.size() * sizeof(float), m_streamVertices.data(),
+                 m_streamVboBytes);
+    UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, m_streamIbo, m_streamIndices.size() * sizeof(uint32_t), m_streamIndices.data(),
+                 m_streamIboBytes);
+    glBindVertexArray(0);
+}
+
+void GLDevice::DrawShadowPass(const RenderSystem::FramePlan& plan) {
+    const RenderSystem::ShadowPass& pass = plan.shadow;
+    EnsureShadowMap(std::max(pass.light ? pass.light->ShadowResolution() : 1024, 1));
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glViewport(0, 0, m_shadowSize, m_shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Both sides cast: a trimmed block can be flat, and a slope offset keeps lit faces clean.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    glUseProgram(m_depth.id);
+    glUniformMatrix4fv(m_depth.lightViewProjection, 1, GL_FALSE, &pass.lightViewProjection[0][0]);
+    for (uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+        const RenderSystem::Batch& batch = plan.batches[b];
+        if (batch.merged) {
+            const Matrix4 identity(1.f);
+            glUniformMatrix4fv(m_depth.model, 1, GL_FALSE, &identity[0][0]);
+            glBindVertexArray(m_streamVao);
+            glDrawElements(GL_TRIANGLES, m_ranges[b].indexCount, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(m_ranges[b].firstIndex) * sizeof(uint32_t)));
+        } else {
+            const RenderSystem::DrawItem& item = plan.items[batch.first];
+            GpuMesh& gpu = Upload(*item.mesh);
+            glUniformMatrix4fv(m_depth.model, 1, GL_FALSE, &item.matrix[0][0]);
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+void GLDevice::ApplyMaterial(Program& p, const Material& material) {
+    glUniform4fv(p.color, 1, &material.GetColor()[0]);
+    for (const auto& property : material.ColorProperties()) {
+        if (property.name == "_Color") continue;
+        const GLint at = p.Extra(property.uniform);
+        if (at >= 0) glUniform4fv(at, 1, &property.value[0]);
+    }
+    for (const auto& property : material.FloatProperties()) {
+        const GLint at = p.Extra(property.uniform);
+        if (at >= 0) glUniform1f(at, property.value);
+    }
+    glUniform1f(p.lit, material.GetShader().lit ? 1.f : 0.f);
+    glActiveTexture(GL_TEXTURE0);
+    Bind(material.MainTexture().get());
+}
+
+void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSystem::CameraPass& pass,
+                          const FogSettings& fog, const Color& ambient, int width, int height) {
+    const Camera& camera = *pass.camera;
+    const Vector4& r = camera.Rect();
+    const GLint x = static_cast<GLint>(r.x * static_cast<float>(width));
+    const GLint y = static_cast<GLint>(r.y * static_cast<float>(height));
+    const GLsizei w = std::max(1, static_cast<GLsizei>(r.z * static_cast<float>(width) + 0.5f));
+    const GLsizei h = std::max(1, static_cast<GLsizei>(r.w * static_cast<float>(height) + 0.5f));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    switch (camera.ClearFlags()) {
+        case CameraClear::Sky:
+        case CameraClear::SolidColor: {
+            const Color& c = camera.BackgroundColor();
+            glClearColor(c.r, c.g, c.b, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
+    }
+    if (pass.sky) {
+        const Material* sky = camera.SkyMaterial().get();
+        const Color top = sky ? sky->GetColor("_TopColor") : camera.BackgroundColor();
+        const Color bottom = sky ? sky->GetColor("_BottomColor") : camera.BackgroundColor();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(m_sky.id);
+        glUniform4fv(m_sky.topColor, 1, &top[0]);
+        glUniform4fv(m_sky.bottomColor, 1, &bottom[0]);
+        glBindVertexArray(m_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    Program& p = m_surface;
+    glUseProgram(p.id);
+    const Matrix4 viewProjection = pass.projection * pass.view;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(p.cameraPosition, 1, &pass.position[0]);
+    glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, &plan.shadow.lightViewProjection[0][0]);
+    const Light* light = plan.light;
+    const Vector3 direction = light ? light->Direction() : Vector3(0.f, -1.f, 0.f);
+    const Vector3 lightColor = light ? Vector3(light->GetColor()) * light->Intensity() : Vector3(0.f);
+    glUniform3fv(p.lightDirection, 1, &direction[0]);
+    glUniform3fv(p.lightColor, 1, &lightColor[0]);
+    glUniform3fv(p.ambient, 1, &ambient[0]);
+    glUniform1f(p.shadowStrength, plan.shadow.active && light ? light->ShadowStrength() : 0.f);
+    glUniform1f(p.shadowTexel, 1.f / static_cast<float>(m_shadowSize));
+    glUniform4fv(p.fogColor, 1, &fog.color[0]);
+    glUniform3f(p.fog, fog.start, fog.end, fog.enabled ? 1.f : 0.f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
+    // The view mirrors z (see Camera::ViewMatrix), so outward faces arrive clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    for (uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+        const RenderSystem::Batch& batch = plan.batches[b];
+        const RenderSystem::DrawItem& item = plan.items[batch.first];
+        const Shader& shader = item.material->GetShader();
+        if (shader.transparent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+        }
+        if (shader.depthTest) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        ApplyMaterial(p, *item.material);
+        glUniform3f(p.fog, fog.start, fog.end, fog.enabled && shader.fog ? 1.f : 0.f);
+        glUniform1f(p.receiveShadows, item.receiveShadows && plan.shadow.active ? 1.f : 0.f);
+        if (batch.merged) {
+            const Matrix4 identity(1.f);
+            const glm::mat3 normalIdentity(1.f);
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, &identity[0][0]);
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalIdentity[0][0]);
+            glBindVertexArray(m_streamVao);
+            glDrawElements(GL_TRIANGLES, m_ranges[b].indexCount, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(m_ranges[b].firstIndex) * sizeof(uint32_t)));
+        } else {
+            GpuMesh& gpu = Upload(*item.mesh);
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.matrix)));
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, &item.matrix[0][0]);
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLDevice::Execute(const RenderSystem::FramePlan& plan, const FogSettings& fog, const Color& ambient, int width,
+                       int height) {
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_targetFramebuffer);
+    ReleaseFreed();
+    StreamBatches(plan);
+    if (plan.shadow.active) DrawShadowPass(plan);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_targetFramebuffer));
+    if (plan.cameras.empty()) {
+        glViewport(0, 0, width, height);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const RenderSystem::CameraPass& pass : plan.cameras) DrawCamera(plan, pass, fog, ambient, width, height);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUseProgram(0);
+}
+
+bool GLDevice::ReadPixels(const PixelRect& rect, std::vector<uint8_t>& rgbTopDown) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(rect.width) * rect.height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(m_targetFramebuffer));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    rgbTopDown.resize(static_cast<size_t>(rect.width) * rect.height * 3);
+    for (int row = 0; row < rect.height; ++row) {
+        const uint8_t* src = &rgba[static_cast<size_t>(rect.height - 1 - row) * rect.width * 4];
+        uint8_t* dst = &rgbTopDown[static_cast<size_t>(row) * rect.width * 3];
+        for (int x = 0; x < rect.width; ++x) {
+            dst[x * 3 + 0] = src[x * 4 + 0];
+            dst[x * 3 + 1] = src[x * 4 + 1];
+            dst[x * 3 + 2] = src[x * 4 + 2];
+        }
+    }
+    return true;
+}
+
+}  // namespace Platform

@@ -1,0 +1,88 @@
+#pragma once
+// The GPU side of the render system: executes a frame plan with OpenGL ES 3.0-level calls
+// through libepoxy on whatever context is current (the window host's). Meshes and textures are
+// uploaded when first drawn and again when their version changes; merged batches are streamed
+// through one vertex buffer per frame that only grows.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/render/RenderSystem.h"
+
+namespace Platform {
+
+class Texture;
+
+class GLDevice {
+public:
+    // Null (with a logged error) when the shaders do not build on the current context.
+    static std::unique_ptr<GLDevice> Create();
+    ~GLDevice();
+    GLDevice(const GLDevice&) = delete;
+    GLDevice& operator=(const GLDevice&) = delete;
+
+    void Execute(const RenderSystem::FramePlan& plan, const FogSettings& fog, const Color& ambient, int width, int height);
+    bool ReadPixels(const PixelRect& rect, std::vector<uint8_t>& rgbTopDown);
+
+private:
+    GLDevice() = default;
+
+    struct Program {
+        GLuint id = 0;
+        GLint model = -1, normalMatrix = -1, viewProjection = -1, lightViewProjection = -1, cameraPosition = -1;
+        GLint mainTex = -1, shadowMap = -1, color = -1, lit = -1, receiveShadows = -1, shadowStrength = -1;
+        GLint shadowTexel = -1, lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
+        GLint topColor = -1, bottomColor = -1;
+        // Locations of material properties by uniform name, filled as they are met.
+        std::vector<std::pair<std::string, GLint>> extra;
+        GLint Extra(const std::string& uniform);
+    };
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        uint64_t version = 0;
+        GLsizei indexCount = 0;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        uint64_t version = 0;
+    };
+    struct Range {
+        GLsizei firstIndex = 0;
+        GLsizei indexCount = 0;
+    };
+
+    bool Build();
+    static GLuint Compile(const char* vertex, const char* fragment, bool desktop);
+    static void Locate(Program& p);
+    void ReleaseFreed();
+    GpuMesh& Upload(const Mesh& mesh);
+    GLuint Bind(const Texture* texture);
+    void EnsureShadowMap(int size);
+    void StreamBatches(const RenderSystem::FramePlan& plan);
+    void DrawShadowPass(const RenderSystem::FramePlan& plan);
+    void DrawCamera(const RenderSystem::FramePlan& plan, const RenderSystem::CameraPass& pass, const FogSettings& fog,
+                    const Color& ambient, int width, int height);
+    void ApplyMaterial(Program& p, const Material& material);
+
+    bool m_desktop = true;
+    Program m_surface, m_depth, m_sky;
+    GLuint m_emptyVao = 0;
+    GLuint m_streamVao = 0, m_streamVbo = 0, m_streamIbo = 0;
+    size_t m_streamVboBytes = 0, m_streamIboBytes = 0;
+    std::vector<float> m_streamVertices;
+    std::vector<uint32_t> m_streamIndices;
+    std::vector<Range> m_ranges;
+    std::vector<float> m_uploadScratch;
+    GLuint m_shadowFbo = 0, m_shadowTexture = 0;
+    int m_shadowSize = 0;
+    GLint m_targetFramebuffer = 0;
+    std::unordered_map<uint32_t, GpuMesh> m_meshes;
+    std::unordered_map<uint32_t, GpuTexture> m_textures;
+    std::vector<uint32_t> m_released;
+};
+
+}  // namespace Platform

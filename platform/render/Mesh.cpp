@@ -1,0 +1,190 @@
+#include "platform/render/Mesh.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/core/Debug.h"
+
+namespace Platform {
+
+namespace {
+
+uint32_t s_nextMeshId = 1;
+
+std::vector<uint32_t>& ReleasedIds() {
+    static std::vector<uint32_t> s_released;
+    return s_released;
+}
+
+template <class T>
+bool CheckChannel(const Mesh& mesh, const std::vector<T>& channel, const char* what) {
+    if (channel.empty() || channel.size() == mesh.VertexCount()) return true;
+    Debug::LogError(fmt::format("Mesh '{}': {} has {} entries for {} vertices; the channel is left as it was",
+                                mesh.Name(), what, channel.size(), mesh.VertexCount()));
+    return false;
+}
+
+}  // namespace
+
+Mesh::Mesh() : m_id(s_nextMeshId++) {}
+
+Mesh::Mesh(const Mesh& other)
+    : m_name(other.m_name),
+      m_vertices(other.m_vertices),
+      m_normals(other.m_normals),
+      m_uv(other.m_uv),
+      m_colors(other.m_colors),
+      m_triangles(other.m_triangles),
+      m_bounds(other.m_bounds),
+      m_id(s_nextMeshId++) {}
+
+Mesh::~Mesh() { ReleasedIds().push_back(m_id); }
+
+void Mesh::TakeReleasedIds(std::vector<uint32_t>& out) {
+    out.clear();
+    std::swap(out, ReleasedIds());
+}
+
+void Mesh::SetVertices(const std::vector<Vector3>& vertices) {
+    if (vertices.size() != m_vertices.size()) {
+        // The other channels no longer describe these vertices.
+        m_normals.clear();
+        m_uv.clear();
+        m_colors.clear();
+        m_triangles.clear();
+    }
+    m_vertices.assign(vertices.begin(), vertices.end());
+    RecalculateBounds();
+    Touch();
+}
+
+bool Mesh::SetNormals(const std::vector<Vector3>& normals) {
+    if (!CheckChannel(*this, normals, "normals")) return false;
+    m_normals.assign(normals.begin(), normals.end());
+    Touch();
+    return true;
+}
+
+bool Mesh::SetUV(const std::vector<Vector2>& uv) {
+    if (!CheckChannel(*this, uv, "texture coordinates")) return false;
+    m_uv.assign(uv.begin(), uv.end());
+    Touch();
+    return true;
+}
+
+bool Mesh::SetColors(const std::vector<Color>& colors) {
+    if (!CheckChannel(*this, colors, "colours")) return false;
+    m_colors.assign(colors.begin(), colors.end());
+    Touch();
+    return true;
+}
+
+void Mesh::SetColor(const Color& color) {
+    m_colors.assign(m_vertices.size(), color);
+    Touch();
+}
+
+bool Mesh::SetTriangles(const std::vector<uint32_t>& triangles) {
+    const size_t count = m_vertices.size();
+    if (triangles.size() % 3 != 0 ||
+        std::any_of(triangles.begin(), triangles.end(), [count](uint32_t i) { return i >= count; })) {
+        Debug::LogError(fmt::format("Mesh '{}': {} indices are not whole triangles over {} vertices; ignored",
+                                    m_name, triangles.size(), count));
+        return false;
+    }
+    m_triangles.assign(triangles.begin(), triangles.end());
+    Touch();
+    return true;
+}
+
+void Mesh::Clear() {
+    m_vertices.clear();
+    m_normals.clear();
+    m_uv.clear();
+    m_colors.clear();
+    m_triangles.clear();
+    m_bounds = {};
+    Touch();
+}
+
+void Mesh::RecalculateBounds() {
+    if (m_vertices.empty()) {
+        m_bounds = {};
+        return;
+    }
+    Vector3 lo = m_vertices[0], hi = m_vertices[0];
+    for (const Vector3& v : m_vertices) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    m_bounds.center = (lo + hi) * 0.5f;
+    m_bounds.extents = (hi - lo) * 0.5f;
+}
+
+void Mesh::RecalculateNormals() {
+    m_normals.assign(m_vertices.size(), Vector3(0.f));
+    for (size_t t = 0; t + 2 < m_triangles.size(); t += 3) {
+        const uint32_t a = m_triangles[t], b = m_triangles[t + 1], c = m_triangles[t + 2];
+        const Vector3 n = glm::cross(m_vertices[b] - m_vertices[a], m_vertices[c] - m_vertices[a]);
+        m_normals[a] += n;
+        m_normals[b] += n;
+        m_normals[c] += n;
+    }
+    for (Vector3& n : m_normals) {
+        const float length = glm::length(n);
+        n = length > 0.f ? n / length : Vector3(0.f, 1.f, 0.f);
+    }
+    Touch();
+}
+
+void Mesh::CombineMeshes(const std::vector<CombineInstance>& instances) {
+    size_t vertexTotal = m_vertices.size(), indexTotal = m_triangles.size();
+    for (const CombineInstance& instance : instances) {
+        if (!instance.mesh) continue;
+        vertexTotal += instance.mesh->VertexCount();
+        indexTotal += instance.mesh->Triangles().size();
+    }
+    // Keep every channel the same length, whatever the sources carried.
+    const size_t before = m_vertices.size();
+    m_normals.resize(before, Vector3(0.f));
+    m_uv.resize(before, Vector2(0.f));
+    m_colors.resize(before, Color(1.f));
+    m_vertices.reserve(vertexTotal);
+    m_normals.reserve(vertexTotal);
+    m_uv.reserve(vertexTotal);
+    m_colors.reserve(vertexTotal);
+    m_triangles.reserve(indexTotal);
+
+    for (const CombineInstance& instance : instances) {
+        const Mesh* source = instance.mesh;
+        if (!source || source == this) continue;
+        const uint32_t base = static_cast<uint32_t>(m_vertices.size());
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(instance.transform)));
+        const size_t n = source->VertexCount();
+        for (size_t i = 0; i < n; ++i) {
+            m_vertices.push_back(Vector3(instance.transform * Vector4(source->m_vertices[i], 1.f)));
+            if (i < source->m_normals.size()) {
+                const Vector3 normal = normalMatrix * source->m_normals[i];
+                const float length = glm::length(normal);
+                m_normals.push_back(length > 0.f ? normal / length : normal);
+            } else {
+                m_normals.push_back(Vector3(0.f));
+            }
+            m_uv.push_back(i < source->m_uv.size() ? source->m_uv[i] : Vector2(0.f));
+            m_colors.push_back(i < source->m_colors.size() ? source->m_colors[i] : Color(1.f));
+        }
+        // A mirroring matrix turns the faces inside out; swap two corners to keep them facing out.
+        const bool mirrored = glm::determinant(glm::mat3(instance.transform)) < 0.f;
+        const std::vector<uint32_t>& tris = source->m_triangles;
+        for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+            m_triangles.push_back(base + tris[t]);
+            m_triangles.push_back(base + (mirrored ? tris[t + 2] : tris[t + 1]));
+            m_triangles.push_back(base + (mirrored ? tris[t + 1] : tris[t + 2]));
+        }
+    }
+    RecalculateBounds();
+    Touch();
+}
+
+}  // namespace Platform

@@ -1,0 +1,145 @@
+#pragma once
+// The render system: at the rendering step of every frame it draws each camera in ascending
+// depth (a camera's sky first, then opaque objects grouped by material, then transparent ones
+// far to near and UI in sorting order), with one shadow pass for the directional light before.
+//
+// Drawing is planned the same way with or without a GPU: the plan (batches, draw calls) is the
+// headless twin's whole work, and the GL device executes it when the engine has graphics. So the
+// draw-call count a benchmark reads is the one the GPU sees.
+//
+// Batching: neighbouring draws of small meshes (up to MAX_BATCH_VERTICES each) whose materials
+// draw identically and that agree on shadow receiving are merged into one draw, their vertices
+// moved into world space on the CPU. Large meshes (a merged record stack) are one draw each.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderSettings.h"
+
+namespace Platform {
+
+class Camera;
+class GLDevice;
+class Light;
+class Material;
+class Renderer;
+
+struct RenderStats {
+    int drawCalls = 0;        // every draw: skies, batches and shadow casters
+    int shadowDrawCalls = 0;  // of which in the shadow pass
+    int batchedRenderers = 0; // renderers drawn as part of a merged batch
+    int visibleRenderers = 0; // renderer draws over all cameras
+    int cameras = 0;
+    size_t triangles = 0;
+};
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class RenderSystem : public FrameSystem {
+public:
+    static constexpr size_t MAX_BATCH_VERTICES = 600;
+
+    RenderSystem();
+    ~RenderSystem() override;
+
+    void Register(Renderer& renderer);
+    void Unregister(Renderer& renderer);
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
+    void Register(Light& light);
+    void Unregister(Light& light);
+
+    Camera* MainCamera() const;
+    void SetMainCamera(Camera* camera);
+
+    FogSettings& Fog() { return m_fog; }
+    Color& AmbientLight() { return m_ambient; }
+    // Only renderers whose bounds centre lies this close to the main camera shape the shadow map.
+    float ShadowDistance() const { return m_shadowDistance; }
+    void SetShadowDistance(float d) { m_shadowDistance = d; }
+
+    const RenderStats& LastFrameStats() const { return m_stats; }
+
+    // Reads a rectangle of the finished frame (pixels from the bottom left) as RGB rows, top row
+    // first. False when there is no GPU or the rectangle is empty.
+    bool ReadPixels(const PixelRect& rect, std::vector<uint8_t>& rgbTopDown);
+
+    // Work to run at the end of this frame, after the picture is finished (screen captures).
+    void AtEndOfFrame(std::function<void()> work) { m_endOfFrame.push_back(std::move(work)); }
+
+    void OnRender() override;
+    void OnEndOfFrame() override;
+
+    // One planned draw of one renderer.
+    struct DrawItem {
+        Renderer* renderer;
+        const Mesh* mesh;
+        const Material* material;
+        Matrix4 matrix;
+        uint64_t key;
+        float distance;
+        int sortingOrder;
+        int sequence;
+        bool receiveShadows;
+    };
+    // Consecutive items drawn by one draw call.
+    struct Batch {
+        uint32_t first;
+        uint32_t count;
+        bool merged;
+    };
+    struct CameraPass {
+        Camera* camera;
+        Matrix4 view;
+        Matrix4 projection;
+        Vector3 position;
+        uint32_t firstBatch;
+        uint32_t batchCount;
+        bool sky;
+    };
+    struct ShadowPass {
+        bool active = false;
+        Light* light = nullptr;
+        Matrix4 lightViewProjection{1.f};
+        uint32_t firstBatch = 0;
+        uint32_t batchCount = 0;
+    };
+    struct FramePlan {
+        std::vector<DrawItem> items;
+        std::vector<Batch> batches;
+        std::vector<CameraPass> cameras;
+        ShadowPass shadow;
+        Light* light = nullptr;
+    };
+    const FramePlan& LastPlan() const { return m_plan; }
+
+private:
+    void PlanShadows(Camera* main);
+    void PlanCamera(Camera& camera);
+    void AddBatches(uint32_t firstItem, bool depthOnly);
+
+    std::vector<Renderer*> m_renderers;
+    std::vector<Camera*> m_cameras;
+    std::vector<Light*> m_lights;
+    std::vector<Camera*> m_sortedCameras;
+    Ref<Camera> m_main;
+    FogSettings m_fog;
+    Color m_ambient{0.5f, 0.5f, 0.55f, 1.f};
+    float m_shadowDistance = 40.f;
+    FramePlan m_plan;
+    RenderStats m_stats;
+    std::vector<std::function<void()>> m_endOfFrame;
+    std::vector<std::function<void()>> m_endOfFrameWork;
+    std::unique_ptr<GLDevice> m_device;
+    bool m_deviceFailed = false;
+};
+
+}  // namespace Platform
