@@ -9,38 +9,51 @@
 namespace Orvix {
 
 Log::Level Log::s_level = Log::Level::Trace;
+Log::ClockFunction Log::s_clock = nullptr;
 
-namespace {
-const char* LevelName(Log::Level level) {
+const char* Log::LevelName(Level level) {
     switch (level) {
-        case Log::Level::Fatal: return "FATAL";
-        case Log::Level::Error: return "ERROR";
-        case Log::Level::Warn: return "WARN";
-        case Log::Level::Info: return "INFO";
-        case Log::Level::Trace: return "TRACE";
+        case Level::Fatal: return "FATAL";
+        case Level::Error: return "ERROR";
+        case Level::Warn: return "WARN";
+        case Level::Info: return "INFO";
+        case Level::Trace: return "TRACE";
     }
     return "TRACE";
 }
-}  // namespace
 
 std::string Log::FormatLine(Level level, int minute, int second, int millisecond, std::string_view message) {
+    // Minute, second and millisecond without padding: "[TASLEN] [7:5:42 - TRACE] GAME START!!!".
     return fmt::format("[TASLEN] [{}:{}:{} - {}] {}", minute, second, millisecond, LevelName(level), message);
 }
 
-void Log::LogImpl(Level level, std::string_view message) {
-    if (static_cast<int32_t>(s_level) < static_cast<int32_t>(level)) return;
+void Log::SetClock(ClockFunction clock) { s_clock = clock; }
+
+Log::WallClock Log::LocalWallClock() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const int millisecond = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    const std::string line = FormatLine(level, local.tm_min, local.tm_sec, millisecond, message);
+    WallClock clock;
+    clock.minute = local.tm_min;
+    // A leap second reads as 60 in some C libraries; the header shows 0 to 59.
+    clock.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+    clock.millisecond = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    return clock;
+}
+
+void Log::LogImpl(Level level, std::string_view message) {
+    // Nothing is formatted for a dropped line.
+    if (static_cast<int32_t>(s_level) < static_cast<int32_t>(level)) return;
+    const WallClock clock = s_clock ? s_clock() : LocalWallClock();
+    const std::string line = FormatLine(level, clock.minute, clock.second, clock.millisecond, message);
     switch (level) {
         case Level::Fatal:
         case Level::Error: Platform::Debug::LogError(line); break;
         case Level::Warn: Platform::Debug::LogWarning(line); break;
-        default: Platform::Debug::Log(line); break;
+        case Level::Info:
+        case Level::Trace: Platform::Debug::Log(line); break;
     }
 }
 

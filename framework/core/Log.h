@@ -24,9 +24,23 @@ public:
 
     // The line LogImpl writes for a message at the given wall-clock minute, second and millisecond.
     static std::string FormatLine(Level level, int minute, int second, int millisecond, std::string_view message);
+    // The upper-case name the header carries: FATAL, ERROR, WARN, INFO, TRACE.
+    static const char* LevelName(Level level);
+
+    // The part of the local time the header shows. The clock is replaceable so tests can compare
+    // whole lines; null restores the local wall clock.
+    struct WallClock {
+        int minute = 0;
+        int second = 0;
+        int millisecond = 0;
+    };
+    using ClockFunction = WallClock (*)();
+    static void SetClock(ClockFunction clock);
+    static WallClock LocalWallClock();
 
 private:
     static Level s_level;
+    static ClockFunction s_clock;
 };
 
 }  // namespace Orvix
