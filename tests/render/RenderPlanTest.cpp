@@ -1,0 +1,169 @@
+// What the render system plans to draw, checked in the headless twin: the plan is what the GPU
+// executes, so draw counts and layer rules here are the ones a window shows.
+#include <gtest/gtest.h>
+
+#include "platform/core/HeadlessHost.h"
+#include "platform/core/Object.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSystem.h"
+
+using namespace Platform;
+
+namespace {
+
+class RenderPlan : public ::testing::Test {
+protected:
+    HeadlessHost host;
+    std::shared_ptr<Mesh> box = Primitives::CreateBox();
+    std::shared_ptr<Material> lit = Material::Create("Tavrin/Lit");
+    Camera* main = nullptr;
+
+    void SetUp() override {
+        Object* cam = Object::Create("main camera");
+        cam->GetTransform().SetPosition(Vector3(0.f, 3.f, -15.f));
+        main = cam->AddComponent<Camera>();
+    }
+    MeshRenderer* AddBox(const std::string& name, const Vector3& at, std::shared_ptr<Material> material = nullptr) {
+        Object* o = Object::Create(name);
+        o->GetTransform().SetPosition(at);
+        o->AddComponent<MeshFilter>(box);
+        return o->AddComponent<MeshRenderer>(material ? material : lit);
+    }
+    Light* AddLight() {
+        Object* o = Object::Create("sun");
+        o->GetTransform().SetRotation(LookRotation(Vector3(0.3f, -1.f, 0.5f)));
+        return o->AddComponent<Light>();
+    }
+    const RenderStats& Frame() {
+        host.Step(1);
+        return Engine::Current().System<RenderSystem>().LastFrameStats();
+    }
+};
+
+TEST_F(RenderPlan, BlocksWithTheirOwnButEqualMaterialsAreOneDraw) {
+    main->SetClearFlags(CameraClear::SolidColor);
+    for (int i = 0; i < 40; ++i) {
+        MeshRenderer* r = AddBox("block", Vector3(0.f, 0.5f * i, 0.f));
+        r->GetMaterial();  // an instance of its own, like a textured block
+    }
+    const RenderStats& stats = Frame();
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_EQ(stats.batchedRenderers, 40);
+    EXPECT_EQ(stats.triangles, 40u * 12u);
+}
+
+TEST_F(RenderPlan, DifferentMaterialsAndShadowReceivingSplitBatches) {
+    main->SetClearFlags(CameraClear::SolidColor);
+    auto red = lit->Clone();
+    red->SetColor(Color(1.f, 0.f, 0.f, 1.f));
+    AddBox("a", Vector3(0.f));
+    AddBox("b", Vector3(1.f, 0.f, 0.f), red);
+    AddBox("c", Vector3(2.f, 0.f, 0.f));
+    AddBox("d", Vector3(3.f, 0.f, 0.f))->SetReceiveShadows(false);
+    EXPECT_EQ(Frame().drawCalls, 3);
+}
+
+TEST_F(RenderPlan, TheSkyIsOneDrawBehindEverything) {
+    AddBox("a", Vector3(0.f));
+    const RenderStats& stats = Frame();
+    EXPECT_EQ(stats.drawCalls, 2);
+    const auto& plan = Engine::Current().System<RenderSystem>().LastPlan();
+    ASSERT_EQ(plan.cameras.size(), 1u);
+    EXPECT_TRUE(plan.cameras[0].sky);
+}
+
+TEST_F(RenderPlan, AMergedStackIsOneDrawOfItsOwn) {
+    main->SetClearFlags(CameraClear::SolidColor);
+    auto merged = std::make_shared<Mesh>();
+    std::vector<CombineInstance> parts;
+    for (int i = 0; i < 500; ++i) parts.push_back({box.get(), glm::translate(Matrix4(1.f), Vector3(0.f, 0.5f * i, 0.f))});
+    merged->CombineMeshes(parts);
+    Object* stack = Object::Create("stack");
+    stack->AddComponent<MeshFilter>()->SetMesh(merged);
+    stack->AddComponent<MeshRenderer>(lit);
+    AddBox("block", Vector3(3.f, 0.f, 0.f));
+    AddBox("block", Vector3(4.f, 0.f, 0.f));
+    const RenderStats& stats = Frame();
+    EXPECT_EQ(stats.drawCalls, 2);
+    EXPECT_EQ(stats.triangles, 502u * 12u);
+}
+
+TEST_F(RenderPlan, UiLayerObjectsAreDrawnOnlyByTheUiCamera) {
+    const int ui = Layers::NameToLayer("UI");
+    MeshRenderer* hud = AddBox("hud", Vector3(0.f), Material::Create("Tavrin/UI"));
+    hud->GetObject().SetLayer(ui);
+    AddBox("world", Vector3(0.f));
+    Object* uiCam = Object::Create("ui camera");
+    Camera* uiCamera = uiCam->AddComponent<Camera>();
+    uiCamera->SetCullingMask(1u << ui);
+    uiCamera->SetDepth(10.f);
+    uiCamera->SetClearFlags(CameraClear::DepthOnly);
+    uiCamera->SetOrthographic(true);
+
+    Frame();
+    const auto& plan = Engine::Current().System<RenderSystem>().LastPlan();
+    ASSERT_EQ(plan.cameras.size(), 2u);
+    EXPECT_EQ(plan.cameras[0].camera, main) << "cameras draw in ascending depth";
+    auto namesOf = [&](const RenderSystem::CameraPass& pass) {
+        std::vector<std::string> names;
+        for (uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+            const auto& batch = plan.batches[b];
+            for (uint32_t i = batch.first; i < batch.first + batch.count; ++i) names.push_back(plan.items[i].renderer->GetObject().Name());
+        }
+        return names;
+    };
+    EXPECT_EQ(namesOf(plan.cameras[0]), std::vector<std::string>{"world"});
+    EXPECT_EQ(namesOf(plan.cameras[1]), std::vector<std::string>{"hud"});
+}
+
+TEST_F(RenderPlan, ShadowCastersAreOneMergedDrawAndNonCastersStayOut) {
+    main->SetClearFlags(CameraClear::SolidColor);
+    AddLight();
+    for (int i = 0; i < 10; ++i) AddBox("caster", Vector3(0.f, 0.5f * i, 0.f));
+    AddBox("ground", Vector3(0.f, -1.f, 0.f))->SetCastShadows(false);
+    const RenderStats& stats = Frame();
+    const auto& plan = Engine::Current().System<RenderSystem>().LastPlan();
+    ASSERT_TRUE(plan.shadow.active);
+    ASSERT_EQ(plan.shadow.batchCount, 1u);
+    EXPECT_EQ(plan.batches[plan.shadow.firstBatch].count, 10u);
+    EXPECT_EQ(stats.shadowDrawCalls, 1);
+    // The ground casts nothing but receives like the others: all eleven are one draw.
+    EXPECT_EQ(stats.drawCalls, 2);
+}
+
+TEST_F(RenderPlan, ALightWithoutShadowsPlansNoShadowPass) {
+    AddLight()->SetShadows(false);
+    AddBox("a", Vector3(0.f));
+    Frame();
+    EXPECT_FALSE(Engine::Current().System<RenderSystem>().LastPlan().shadow.active);
+}
+
+TEST_F(RenderPlan, InactiveAndDisabledRenderersAreNotDrawn) {
+    main->SetClearFlags(CameraClear::SolidColor);
+    AddBox("hidden", Vector3(0.f))->GetObject().SetActive(false);
+    AddBox("disabled", Vector3(0.f))->SetEnabled(false);
+    MeshRenderer* destroyed = AddBox("destroyed", Vector3(0.f));
+    Object::Destroy(&destroyed->GetObject());
+    host.Step(1);
+    EXPECT_EQ(Frame().drawCalls, 0);
+}
+
+TEST_F(RenderPlan, TransparentDrawsComeAfterOpaqueOnesFarthestFirst) {
+    main->SetClearFlags(CameraClear::SolidColor);
+    auto glass = Material::Create("Tavrin/Transparent");
+    auto far = glass->Clone();
+    far->SetColor(Color(1.f, 1.f, 1.f, 0.5f));  // a different look so the two stay separate draws
+    AddBox("near glass", Vector3(0.f, 0.f, -5.f), glass);
+    AddBox("far glass", Vector3(0.f, 0.f, 5.f), far);
+    AddBox("solid", Vector3(0.f));
+    Frame();
+    const auto& plan = Engine::Current().System<RenderSystem>().LastPlan();
+    std::vector<std::string> order;
+    for (const auto& batch : plan.batches) order.push_back(plan.items[batch.first].renderer->GetObject().Name());
+    EXPECT_EQ(order, (std::vector<std::string>{"solid", "far glass", "near glass"}));
+}
+
+}  // namespace
