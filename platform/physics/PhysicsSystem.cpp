@@ -263,9 +263,19 @@ void PhysicsSystem::DeliverTriggers() {
     m_deliveries.clear();
     for (const ContactPair& pair : m_current) {
         if (std::binary_search(m_previous.begin(), m_previous.end(), pair)) continue;
-        m_deliveries.emplace_back(Ref<Object>(static_cast<Object*>(pair.a->getUserPointer())),
-                                  Ref<Object>(static_cast<Object*>(pair.b->getUserPointer())));
+        auto* a = static_cast<Object*>(pair.a->getUserPointer());
+        auto* b = static_cast<Object*>(pair.b->getUserPointer());
+        // The trigger's side hears first (the lower handle first between two triggers), so the
+        // order never depends on where things happen to sit in memory.
+        const bool aTrigger = pair.a->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        const bool bTrigger = pair.b->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if ((bTrigger && !aTrigger) || (aTrigger == bTrigger && b->HandleSlot() < a->HandleSlot())) std::swap(a, b);
+        m_deliveries.emplace_back(Ref<Object>(a), Ref<Object>(b));
     }
+    std::sort(m_deliveries.begin(), m_deliveries.end(), [](const auto& x, const auto& y) {
+        const uint32_t x1 = x.first.Get()->HandleSlot(), y1 = y.first.Get()->HandleSlot();
+        return x1 != y1 ? x1 < y1 : x.second.Get()->HandleSlot() < y.second.Get()->HandleSlot();
+    });
     std::swap(m_previous, m_current);
 
     // Hooks may destroy, disable or move anything; each delivery checks both ends are still there.
