@@ -1,0 +1,50 @@
+#pragma once
+// The numbers that tune a round: block speed and its growth, the perfect-drop tolerance, the
+// scale-up bonus, the fever gauge, the continue rule and the floors below which a round does not
+// count. Read-only for the rest of the game; the designer's values come from
+// assets/stacking/tuning.json so a round can be retuned without a rebuild.
+#include <functional>
+#include <string>
+
+#include "platform/core/Behaviour.h"
+
+namespace Tavrin {
+
+class ContentConfigure : public Platform::Behaviour {
+public:
+    ContentConfigure() : Platform::Behaviour(NONE) {}
+    ~ContentConfigure() override;
+    static ContentConfigure* Instance();
+    void OnCreate() override;
+
+    int m_reviewFloor = 100;
+    int m_minSaveFloor = 5;
+    float m_defaultBlockSpeed = 7.f;
+    float m_maxBlockSpeed = 11.f;
+    float m_blockSpeedDelta = 0.1f;
+    int m_blockSpeedIncreaseScore = 5;
+    int m_maxSpeedIncreaseCount = 30;
+    float m_blockSpeedIncreaseRateByCombo = 0.1f;
+    float m_perfectScaleBonus = 0.2f;
+    float m_perfectRange = 0.05f;
+    int m_feverMaxCount = 100;
+    int m_initFever = 50;
+    int m_minContinuableFloor = 20;
+    int m_continueStep = 7;
+    float m_continueScale = 1.7f;
+
+    // This configuration never reports back.
+    void Initialize(const std::function<void(bool)>& callback) {}
+
+    // Applies the values of a tuning file over the current ones. Unknown keys and values of the
+    // wrong type are logged and skipped; a zero speed step (which would divide by zero) is
+    // refused. False when the file is missing or not a JSON object: the defaults stay.
+    bool LoadTuning(const std::string& path);
+    // Same, from the text of a tuning file.
+    bool ApplyTuning(const std::string& jsonText, const std::string& nameForLog);
+
+    // The shipped tuning file.
+    static std::string DefaultTuningPath();
+};
+
+}  // namespace Tavrin
