@@ -1,0 +1,95 @@
+#include "framework/table/TextTableFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "framework/core/Log.h"
+
+namespace Orvix::Table {
+
+namespace {
+
+using Json = nlohmann::json;
+
+}  // namespace
+
+const std::vector<std::string>& TextTableFile::LanguageCodes() {
+    static const std::vector<std::string> s_codes = {"en", "ko", "es", "de", "fr", "it", "ru", "pt"};
+    return s_codes;
+}
+
+std::string* TextTableFile::Column(TextData& row, std::string_view code) {
+    return const_cast<std::string*>(Column(static_cast<const TextData&>(row), code));
+}
+
+const std::string* TextTableFile::Column(const TextData& row, std::string_view code) {
+    if (code == "en") return &row.English;
+    if (code == "ko") return &row.Korean;
+    if (code == "es") return &row.Spanish;
+    if (code == "de") return &row.German;
+    if (code == "fr") return &row.French;
+    if (code == "it") return &row.Italian;
+    if (code == "ru") return &row.Russian;
+    if (code == "pt") return &row.Portuguese;
+    return nullptr;
+}
+
+std::unique_ptr<TextTable> TextTableFile::Read(std::string_view text, std::string_view nameForLog) {
+    auto table = std::make_unique<TextTable>();
+    const std::string name(nameForLog);
+    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        Log::Error("Text table " + name + " is not valid JSON; run 'tavrin texts check' to see where. Texts show their ids.");
+        return table;
+    }
+    const Json* rows = doc.is_object() && doc.contains("texts") ? &doc["texts"] : nullptr;
+    if (rows == nullptr || !rows->is_array()) {
+        Log::Error("Text table " + name + " has no \"texts\" array; texts show their ids.");
+        return table;
+    }
+    int skipped = 0;
+    for (const Json& item : *rows) {
+        if (!item.is_object() || !item.contains("id") || !item["id"].is_string()) {
+            ++skipped;
+            continue;
+        }
+        TextData row;
+        row.m_id = item["id"].get<std::string>();
+        for (const std::string& code : LanguageCodes()) {
+            const auto it = item.find(code);
+            if (it != item.end() && it->is_string()) *Column(row, code) = it->get<std::string>();
+        }
+        table->AddElement(std::move(row));
+    }
+    if (skipped > 0) {
+        Log::Error("Text table " + name + ": " + std::to_string(skipped) + " rows without a text id were left out; run 'tavrin texts check'.");
+    }
+    return table;
+}
+
+std::unique_ptr<TextTable> TextTableFile::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Text table " + path + " is missing; texts show their ids.");
+        return std::make_unique<TextTable>();
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return Read(content.str(), path);
+}
+
+std::string TextTableFile::DefaultPath() {
+    const std::string local = "assets/texts/texts.json";
+    std::error_code ec;
+    if (std::filesystem::exists(local, ec)) return local;
+#ifdef TAVRIN_SOURCE_DIR
+    return std::string(TAVRIN_SOURCE_DIR) + "/" + local;
+#else
+    return local;
+#endif
+}
+
+}  // namespace Orvix::Table
