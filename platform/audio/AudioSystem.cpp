@@ -43,8 +43,14 @@ bool AudioSystem::EnsureDevice() {
         }
     }
     if (!OpenMixer()) {
-        Debug::LogError(fmt::format("The mixer cannot open ({}); the game runs without sound", Mix_GetError()));
-        return false;
+        // A driver that initialises but has no device (ALSA without a card): go silent instead.
+        Debug::LogWarning(fmt::format("The mixer cannot open ({}); trying the silent driver", Mix_GetError()));
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenMixer()) {
+            Debug::LogError(fmt::format("The mixer cannot open ({}); the game runs without sound", Mix_GetError()));
+            return false;
+        }
     }
     s_device = DeviceState::Open;
     return true;

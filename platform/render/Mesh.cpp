@@ -12,9 +12,11 @@ namespace {
 
 uint32_t s_nextMeshId = 1;
 
+// Never destroyed: objects held in statics release their ids during exit, after ordinary
+// statics are gone.
 std::vector<uint32_t>& ReleasedIds() {
-    static std::vector<uint32_t> s_released;
-    return s_released;
+    static auto* s_released = new std::vector<uint32_t>();
+    return *s_released;
 }
 
 template <class T>

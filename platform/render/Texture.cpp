@@ -15,9 +15,11 @@ namespace {
 
 uint32_t s_nextTextureId = 1;
 
+// Never destroyed: objects held in statics release their ids during exit, after ordinary
+// statics are gone.
 std::vector<uint32_t>& ReleasedIds() {
-    static std::vector<uint32_t> s_released;
-    return s_released;
+    static auto* s_released = new std::vector<uint32_t>();
+    return *s_released;
 }
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
