@@ -9,8 +9,23 @@
 
 namespace Platform {
 namespace {
-bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
+
+class PosixFileOps final : public FileOps {
+public:
+    int Open(const char* path, int flags, int mode) override { return ::open(path, flags, mode); }
+    long Write(int fd, const void* data, size_t size) override { return static_cast<long>(::write(fd, data, size)); }
+    int Sync(int fd) override { return ::fsync(fd); }
+    int Close(int fd) override { return ::close(fd); }
+    int Rename(const char* from, const char* to) override { return ::rename(from, to); }
+    int Unlink(const char* path) override { return ::unlink(path); }
+};
+
+FileOps* s_ops = nullptr;
+
+FileOps& Ops() { return s_ops ? *s_ops : SystemFileOps(); }
+
+bool Fail(std::string* error, const std::string& what, int savedErrno) {
+    if (error) *error = what + ": " + std::strerror(savedErrno);
     return false;
 }
 
@@ -20,45 +35,53 @@ std::string DirectoryOf(const std::string& path) {
 }
 }  // namespace
 
+FileOps& SystemFileOps() {
+    static PosixFileOps s_posix;
+    return s_posix;
+}
+
+FileOps* SetFileOps(FileOps* ops) {
+    FileOps* previous = s_ops ? s_ops : &SystemFileOps();
+    s_ops = ops == &SystemFileOps() ? nullptr : ops;
+    return previous;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+    FileOps& ops = Ops();
     const std::string temp = path + std::string(ATOMIC_TEMP_SUFFIX);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail(error, "cannot create " + temp);
+    int fd = ops.Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail(error, "cannot create " + temp, errno);
+    // Every failure after this point closes and removes the temporary; errno is kept first
+    // because the clean-up calls may change it.
+    auto abandon = [&](const std::string& what, bool open) {
+        const int saved = errno;
+        if (open) ops.Close(fd);
+        ops.Unlink(temp.c_str());
+        return Fail(error, what, saved);
+    };
     const char* data = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
+        long n = ops.Write(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Fail(error, "cannot write " + temp);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
+            return abandon("cannot write " + temp, true);
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return abandon("cannot write " + temp, true);
         }
         data += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        Fail(error, "cannot flush " + temp);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        Fail(error, "cannot close " + temp);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        Fail(error, "cannot rename " + temp + " to " + path);
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (ops.Sync(fd) != 0) return abandon("cannot flush " + temp, true);
+    if (ops.Close(fd) != 0) return abandon("cannot close " + temp, false);
+    if (ops.Rename(temp.c_str(), path.c_str()) != 0) return abandon("cannot rename " + temp + " to " + path, false);
     // The rename itself lives in the directory; flush it too so it survives a power cut.
-    int dirFd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = ops.Open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+        ops.Sync(dirFd);
+        ops.Close(dirFd);
     }
     return true;
 }

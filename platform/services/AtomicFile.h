@@ -2,6 +2,7 @@
 // The one writer for every file the player owns (profile, stack records, preferences, share
 // screenshot): write a temporary file beside the target, flush it to the device, rename it over
 // the target. A crash or a full disk at any point leaves either the old file or the new one.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +21,26 @@ void RemoveStrayTemporaries(const std::string& directory);
 
 // The suffix of temporaries, so tools and tests can recognise them.
 inline constexpr std::string_view ATOMIC_TEMP_SUFFIX = ".tmp-save";
+
+// The file operations WriteFileAtomically performs, with the POSIX calls' meaning (-1 and errno
+// on failure). In order: Open the temporary, Write (possibly several times), Sync, Close, Rename
+// it over the target, then Open, Sync and Close the directory; Unlink removes the temporary
+// after a failure. Tests put their own in place to cut a save after any one of them.
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+    virtual int Open(const char* path, int flags, int mode) = 0;
+    virtual long Write(int fd, const void* data, size_t size) = 0;
+    virtual int Sync(int fd) = 0;
+    virtual int Close(int fd) = 0;
+    virtual int Rename(const char* from, const char* to) = 0;
+    virtual int Unlink(const char* path) = 0;
+};
+
+// The operating system's.
+FileOps& SystemFileOps();
+// The operations the writer uses from now on; nullptr restores the system's. Returns the ones
+// in use before.
+FileOps* SetFileOps(FileOps* ops);
 
 }  // namespace Platform

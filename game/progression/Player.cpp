@@ -1,0 +1,332 @@
+#include "game/progression/Player.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fmt/format.h>
+
+#include "framework/core/Log.h"
+#include "game/progression/DateTimeText.h"
+#include "game/progression/PlayerClock.h"
+#include "game/progression/PlayerSerializer.h"
+#include "game/stacking/ContentConfigure.h"
+#include "platform/core/Application.h"
+#include "platform/services/AtomicFile.h"
+
+namespace Tavrin {
+namespace {
+
+std::unique_ptr<Player> s_instance;
+
+// The tuning in force: the scene's configuration when there is one, else a new one's defaults.
+struct Tuning {
+    int minSaveFloor = 5;
+    int feverMaxCount = 100;
+    int initFever = 50;
+};
+Tuning CurrentTuning() {
+    Tuning t;
+    if (ContentConfigure::IsValidInstance()) {
+        const ContentConfigure* c = ContentConfigure::Instance();
+        t.minSaveFloor = c->m_minSaveFloor;
+        t.feverMaxCount = c->m_feverMaxCount;
+        t.initFever = c->m_initFever;
+    }
+    return t;
+}
+
+const Player::AssetList& EmptyList() {
+    static const Player::AssetList s_empty;
+    return s_empty;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    auto parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+// Moves an unreadable profile to the first free "<path>.bad", "<path>.bad.1", ... name.
+bool KeepAside(const std::string& path) {
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        const std::string aside = n == 0 ? path + ".bad" : fmt::format("{}.bad.{}", path, n);
+        if (std::filesystem::exists(aside, ec) || ec) continue;
+        std::filesystem::rename(path, aside, ec);
+        if (!ec) {
+            Orvix::Log::Warning(fmt::format("The unreadable profile was kept as {}", aside));
+            return true;
+        }
+        Orvix::Log::Error(fmt::format("Cannot keep the unreadable profile {} as {}: {}", path, aside, ec.message()));
+        return false;
+    }
+    Orvix::Log::Error(fmt::format("Cannot keep the unreadable profile {}: too many kept already", path));
+    return false;
+}
+
+}  // namespace
+
+// --- AssetList ------------------------------------------------------------------------------------
+
+void Player::AssetList::Add(AssetPtr asset) {
+    if (static_cast<int32_t>(m_items.size()) == m_capacity) m_capacity = m_capacity == 0 ? 4 : m_capacity * 2;
+    m_items.push_back(std::move(asset));
+    ++m_version;
+}
+
+Player::Asset* Player::AssetList::Find(int32_t id) const {
+    for (const AssetPtr& a : m_items) {
+        if (a && a->m_id == id) return a.get();
+    }
+    return nullptr;
+}
+
+void Player::AssetList::Restore(std::vector<AssetPtr> items, int32_t capacity, int32_t version) {
+    m_items = std::move(items);
+    m_capacity = std::max(capacity, static_cast<int32_t>(m_items.size()));
+    m_version = version;
+}
+
+// --- lifetime and storage -------------------------------------------------------------------------
+
+Player::Links& Player::GameLinks() {
+    static Links s_links;
+    return s_links;
+}
+
+Player* Player::Instance() { return s_instance.get(); }
+
+void Player::ResetInstance() { s_instance.reset(); }
+
+std::string Player::DefaultFilePath() { return Platform::Application::PersistentDataPath() + FILE_NAME; }
+
+Player* Player::Create(const std::string& filePath) {
+    auto player = std::make_unique<Player>();
+    player->Initialize();
+    player->VerifyData();
+    player->m_filePathName = filePath;
+    s_instance = std::move(player);
+    return s_instance.get();
+}
+
+Player* Player::Load(const std::string& filePath, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(filePath, ec)) {
+        s_instance.reset();
+        return nullptr;
+    }
+    std::string reason;
+    std::unique_ptr<Player> player;
+    if (std::filesystem::file_size(filePath, ec) > PlayerSerializer::MAX_FILE_BYTES && !ec) {
+        reason = fmt::format("the file is larger than any profile ({} bytes at most)", PlayerSerializer::MAX_FILE_BYTES);
+    } else if (std::optional<std::string> bytes = Platform::ReadWholeFile(filePath)) {
+        player = PlayerSerializer::Read(*bytes, reason);
+    } else {
+        reason = "the file cannot be read";
+    }
+    if (!player) {
+        Orvix::Log::Warning(fmt::format("The profile {} cannot be loaded: {}", filePath, reason));
+        if (error) *error = reason;
+        s_instance.reset();
+        return nullptr;
+    }
+    player->VerifyData();
+    player->m_filePathName = filePath;
+    s_instance = std::move(player);
+    return s_instance.get();
+}
+
+Player* Player::LoadOrCreate(const std::string& filePath) {
+    Platform::RemoveStrayTemporaries(DirectoryOf(filePath));
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(filePath, ec);
+    if (Player* loaded = Load(filePath)) return loaded;
+    const bool keptAside = !existed || KeepAside(filePath);
+    Player* fresh = Create(filePath);
+    if (keptAside) {
+        fresh->Save();
+    } else {
+        Orvix::Log::Error("The fresh profile is not saved, so the unreadable one is not overwritten");
+    }
+    return fresh;
+}
+
+bool Player::Save(std::string* error) {
+    std::string bytes;
+    PlayerSerializer::Write(*this, bytes);
+    std::string reason;
+    if (Platform::WriteFileAtomically(m_filePathName, bytes, &reason)) return true;
+    Orvix::Log::Error(fmt::format("The profile cannot be saved to {}: {}", m_filePathName, reason));
+    if (error) *error = reason;
+    return false;
+}
+
+void Player::Initialize() {
+    m_pet = -1;
+    m_feverValue = CurrentTuning().initFever;
+    AddSkin(DEFAULT_SKIN);
+    m_skin = DEFAULT_SKIN;
+    m_curSkinAsset = FindShared(m_skinAssets, DEFAULT_SKIN);
+    if (m_normalMission == 0) m_normalMission = 1;
+    if (m_cumulativeMission == 0) m_cumulativeMission = 1;
+}
+
+void Player::VerifyData() {
+    m_version = VERSION;
+    if (!m_petAssets) {
+        m_petAssets.emplace();
+        if (m_pet >= 0) AddPet(m_pet);
+    }
+    if (!m_skinAssets) {
+        m_skinAssets.emplace();
+        AddSkin(DEFAULT_SKIN);
+    }
+    m_curPetAsset = FindShared(m_petAssets, m_pet);
+    m_curSkinAsset = FindShared(m_skinAssets, m_skin);
+}
+
+// --- currency and records -------------------------------------------------------------------------
+
+int32_t Player::AddGamePoints(int32_t value) {
+    m_gamePoints += value;
+    return m_gamePoints;
+}
+
+bool Player::ConsumeGamePoints(int32_t cost) {
+    if (m_gamePoints < cost) return false;
+    m_gamePoints -= cost;
+    return true;
+}
+
+bool Player::UpdateScore(int32_t score) {
+    if (score <= CurrentTuning().minSaveFloor) return false;
+    m_recentScore = score;
+    m_cumulativeScore += score;
+    if (m_curPetAsset && m_curPetAsset->m_score < score) m_curPetAsset->m_score = score;
+    if (m_curSkinAsset && m_curSkinAsset->m_score < score) m_curSkinAsset->m_score = score;
+    if (m_highestScore >= score) return false;
+    m_highestScore = score;
+    return true;
+}
+
+bool Player::IncPerfect(int32_t perfect) {
+    m_cumulativePerfect += perfect;
+    if (perfect > m_highestPerfect) m_highestPerfect = perfect;
+    return true;
+}
+
+void Player::RateCompleted() {
+    m_isRated = true;
+    Save();
+}
+
+// --- fever ----------------------------------------------------------------------------------------
+
+bool Player::IncFeverValue(int32_t value) {
+    const int32_t max = CurrentTuning().feverMaxCount;
+    m_feverValue = std::min(max, m_feverValue + value);
+    return m_feverValue >= max;
+}
+
+bool Player::IsFullFever() const { return m_feverValue >= CurrentTuning().feverMaxCount; }
+
+// --- daily bonus ----------------------------------------------------------------------------------
+
+bool Player::IsNewDailyCheck() const { return m_latestCheckDay != PlayerClock::LocalDayOfMonth(); }
+
+void Player::DailyCheck() { m_latestCheckDay = PlayerClock::LocalDayOfMonth(); }
+
+// --- owned items ----------------------------------------------------------------------------------
+
+const Player::AssetList& Player::PetList() const { return m_petAssets ? *m_petAssets : EmptyList(); }
+const Player::AssetList& Player::SkinList() const { return m_skinAssets ? *m_skinAssets : EmptyList(); }
+
+void Player::AddPet(int32_t id) {
+    if (!m_petAssets) m_petAssets.emplace();
+    m_petAssets->Add(std::make_shared<Asset>(Asset{id, 0}));
+}
+
+void Player::AddSkin(int32_t id) {
+    if (!m_skinAssets) m_skinAssets.emplace();
+    m_skinAssets->Add(std::make_shared<Asset>(Asset{id, 0}));
+}
+
+void Player::SetPet(int32_t id) {
+    m_pet = id;
+    m_curPetAsset = FindShared(m_petAssets, id);
+}
+
+void Player::SetSkin(int32_t id) {
+    m_skin = id;
+    m_curSkinAsset = FindShared(m_skinAssets, id);
+}
+
+Player::Asset* Player::FindOwnedPet(int32_t id) const { return PetList().Find(id); }
+Player::Asset* Player::FindOwnedSkin(int32_t id) const { return SkinList().Find(id); }
+
+Player::AssetPtr Player::FindShared(const std::optional<AssetList>& list, int32_t id) {
+    if (!list) return nullptr;
+    for (const AssetPtr& a : *list) {
+        if (a && a->m_id == id) return a;
+    }
+    return nullptr;
+}
+
+// --- missions -------------------------------------------------------------------------------------
+
+const std::optional<std::string>& Player::MissionStart(MissionType type) const {
+    return type == MissionType::Normal ? m_normalMissionStart : m_cumulativeMissionStart;
+}
+
+int32_t Player::GetWaitingSecondsToUnlock(MissionType type, const Mission& mission) const {
+    const std::optional<std::string>& start = MissionStart(type);
+    if (!start || start->empty()) return 0;
+    const std::optional<int64_t> claimed = DateTimeText::Parse(*start);
+    if (!claimed) {
+        if (m_reportedBadStart != *start) {
+            m_reportedBadStart = *start;
+            Orvix::Log::Warning(fmt::format("The mission start time \"{}\" cannot be read; the mission does not wait", *start));
+        }
+        return 0;
+    }
+    const int64_t wait = 60 * (static_cast<int64_t>(mission.m_id) + 1);
+    const int64_t elapsed = PlayerClock::UtcNowSeconds() - *claimed;
+    // A claim time in the future (the clock was set back) waits no longer than a whole wait.
+    return static_cast<int32_t>(std::clamp<int64_t>(wait - elapsed, 0, std::max<int64_t>(wait, 0)));
+}
+
+bool Player::IsUnlockedMission(MissionType type, const Mission& mission) const {
+    return GetWaitingSecondsToUnlock(type, mission) <= 0;
+}
+
+bool Player::IsCompletedMission(MissionType type, const Mission& mission) const {
+    return TrackPoint(type) == mission.m_goalPoints;
+}
+
+bool Player::IsAvailableMission(MissionType type, const Mission& mission) const {
+    return IsUnlockedMission(type, mission) && !IsCompletedMission(type, mission);
+}
+
+void Player::UpdateMissionPoint(MissionType type, int32_t points) { TrackPoint(type) = points; }
+
+void Player::IncMissionPoint(MissionType type, int32_t points) { TrackPoint(type) += points; }
+
+void Player::MissionCompleted(MissionType type, const Mission& mission) {
+    TrackPoint(type) = mission.m_goalPoints;
+    Save();
+}
+
+void Player::ClaimMissionReward(MissionType type, const Mission& mission) {
+    const Links& links = GameLinks();
+    const Mission* next = links.getMission ? links.getMission(type, TrackId(type) + 1) : nullptr;
+    TrackId(type) = next ? next->m_id : -1;
+    TrackPoint(type) = 0;
+    TrackStart(type) = DateTimeText::Write(PlayerClock::UtcNowSeconds());
+    m_gamePoints += type == MissionType::Normal ? links.normalMissionReward : links.cumulativeMissionReward;
+    Save();
+}
+
+void Player::UnlockMission(MissionType type, const Mission& mission) {
+    TrackStart(type).reset();
+    Save();
+}
+
+}  // namespace Tavrin
