@@ -153,8 +153,8 @@ bool Player::Save(std::string* error) {
     std::string bytes;
     PlayerSerializer::Write(*this, bytes);
     std::string reason;
-    if (Platform::WriteFileAtomically(m_filePathName, bytes, &reason)) return true;
-    Orvix::Log::Error(fmt::format("The profile cannot be saved to {}: {}", m_filePathName, reason));
+    if (Platform::WriteFileAtomically(FilePathName(), bytes, &reason)) return true;
+    Orvix::Log::Error(fmt::format("The profile cannot be saved to {}: {}", FilePathName(), reason));
     if (error) *error = reason;
     return false;
 }
@@ -235,6 +235,11 @@ bool Player::IsNewDailyCheck() const { return m_latestCheckDay != PlayerClock::L
 void Player::DailyCheck() { m_latestCheckDay = PlayerClock::LocalDayOfMonth(); }
 
 // --- owned items ----------------------------------------------------------------------------------
+
+const std::string& Player::FilePathName() const {
+    static const std::string s_none;
+    return m_filePathName ? *m_filePathName : s_none;
+}
 
 const Player::AssetList& Player::PetList() const { return m_petAssets ? *m_petAssets : EmptyList(); }
 const Player::AssetList& Player::SkinList() const { return m_skinAssets ? *m_skinAssets : EmptyList(); }

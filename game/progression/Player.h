@@ -147,7 +147,7 @@ public:
     int32_t CumulativeMissionPoint() const { return m_cumulativeMissionPoint; }
     // The track's start text (none: no wait).
     const std::optional<std::string>& MissionStart(MissionType type) const;
-    const std::string& FilePathName() const { return m_filePathName; }
+    const std::string& FilePathName() const;
     const Asset* CurPetAsset() const { return m_curPetAsset.get(); }
     const Asset* CurSkinAsset() const { return m_curSkinAsset.get(); }
 
@@ -182,7 +182,7 @@ private:
     // Missing only in a file that lacks them, until VerifyData.
     std::optional<AssetList> m_skinAssets = AssetList();
     std::optional<AssetList> m_petAssets = AssetList();
-    std::string m_filePathName;
+    std::optional<std::string> m_filePathName;
     AssetPtr m_curPetAsset;
     AssetPtr m_curSkinAsset;
 

@@ -270,7 +270,7 @@ void PlayerSerializer::ToGraph(const Player& player, Graph& graph) {
         Value::Int32(p.m_normalMission), Value::Int32(p.m_normalMissionPoint), textValue(p.m_normalMissionStart),
         Value::Int32(p.m_cumulativeMission), Value::Int32(p.m_cumulativeMissionPoint), textValue(p.m_cumulativeMissionStart),
         Value::Boolean(p.m_isRated), Value::Int32(p.m_pet), Value::Int32(p.m_skin),
-        listValue(p.m_skinAssets), listValue(p.m_petAssets), Value::Ref(graph.AddString(p.m_filePathName)),
+        listValue(p.m_skinAssets), listValue(p.m_petAssets), textValue(p.m_filePathName),
         assetValue(p.m_curPetAsset), assetValue(p.m_curSkinAsset),
     };
     graph.root = graph.AddClass(rootLayout, std::move(v));
@@ -325,12 +325,7 @@ std::unique_ptr<Player> PlayerSerializer::FromGraph(const Graph& graph, std::str
                 else p.m_isRated = v.i != 0;
                 break;
             case Field::Text: ok = in.Text(v, name, texts++ == 0 ? p.m_normalMissionStart : p.m_cumulativeMissionStart); break;
-            case Field::Path: {
-                std::optional<std::string> path;
-                ok = in.Text(v, name, path);
-                p.m_filePathName = path.value_or(std::string());
-                break;
-            }
+            case Field::Path: ok = in.Text(v, name, p.m_filePathName); break;
             case Field::List: ok = in.List(v, name, lists++ == 0 ? p.m_skinAssets : p.m_petAssets); break;
             case Field::Asset: ok = in.Asset(v, name, assets++ == 0 ? p.m_curPetAsset : p.m_curSkinAsset); break;
         }
