@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "platform/core/Debug.h"
 #include "platform/core/HeadlessHost.h"
