@@ -20,6 +20,8 @@ namespace Orvix::Generic {
 template <class T>
 class SingletonBehaviour : public Platform::Behaviour {
 public:
+    using Platform::Behaviour::Behaviour;
+
     static bool IsValidInstance() { return Internal::SingletonInstance<T>::Present() != nullptr; }
     // Logs "Invalid instance - " and the class name when there is none.
     static T* Instance() { return Internal::SingletonInstance<T>::Get(); }

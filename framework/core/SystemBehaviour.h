@@ -15,6 +15,8 @@ namespace Orvix::Generic {
 template <class T>
 class SystemBehaviour : public Platform::Behaviour {
 public:
+    using Platform::Behaviour::Behaviour;
+
     using InitializeCallback = std::function<void(bool success)>;
 
     static bool IsValidInstance() { return Internal::SingletonInstance<T>::Present() != nullptr; }
