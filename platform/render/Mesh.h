@@ -48,7 +48,8 @@ public:
     const std::vector<Color>& Colors() const { return m_colors; }
     const std::vector<uint32_t>& Triangles() const { return m_triangles; }
 
-    // Replacing the positions recomputes the bounds. Other channels must match VertexCount()
+    // Replacing the positions recomputes the bounds; a different vertex count empties the other
+    // channels and the triangles, which no longer fit. Other channels must match VertexCount()
     // (or be empty); a mismatched channel is refused with a logged error.
     void SetVertices(const std::vector<Vector3>& vertices);
     bool SetNormals(const std::vector<Vector3>& normals);
