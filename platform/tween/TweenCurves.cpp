@@ -1,0 +1,83 @@
+#include "platform/tween/TweenCurves.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::TweenCurves {
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+
+// A well-mixed 32-bit hash, so shake points need no stored state.
+uint32_t Mix(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+float Unit(uint32_t seed, uint32_t k, uint32_t salt) {
+    return static_cast<float>(Mix(seed * 0x9E3779B9U + k * 0x85EBCA6BU + salt) >> 8) * (1.f / 16777216.f);
+}
+
+// The k-th shake point (1 .. vibrato - 1); points 0 and vibrato are at rest.
+Vector3 ShakePoint(int k, int vibrato, const Vector3& strength, float randomness, bool fadeOut, uint32_t seed) {
+    if (k <= 0 || k >= vibrato) return Vector3(0.f);
+    // One random base direction per shake; each point flips it and tilts it at random.
+    const float baseYaw = Unit(seed, 0, 1) * 2.f * PI;
+    const float baseUp = Unit(seed, 0, 2) * 2.f - 1.f;
+    const float ring = std::sqrt(std::max(0.f, 1.f - baseUp * baseUp));
+    const Vector3 base(ring * std::cos(baseYaw), baseUp, ring * std::sin(baseYaw));
+    const Vector3 helper = std::fabs(base.y) < 0.9f ? Vector3(0.f, 1.f, 0.f) : Vector3(1.f, 0.f, 0.f);
+    const Vector3 side = glm::normalize(glm::cross(base, helper));
+    const float spin = Unit(seed, static_cast<uint32_t>(k), 3) * 2.f * PI;
+    const Vector3 axis = glm::angleAxis(spin, base) * side;
+    const float tilt = glm::radians((Unit(seed, static_cast<uint32_t>(k), 4) * 2.f - 1.f) * randomness);
+    Vector3 direction = glm::angleAxis(tilt, axis) * base;
+    if (k % 2 == 0) direction = -direction;
+    const float amplitude = fadeOut ? 1.f - static_cast<float>(k) / static_cast<float>(vibrato) : 1.f;
+    return direction * strength * amplitude;
+}
+
+}  // namespace
+
+float JumpHop(float t, int jumps) {
+    if (!(t > 0.f) || t >= 1.f) return 0.f;
+    const int n = std::max(1, jumps);
+    const float phase = t * static_cast<float>(n);
+    const float s = phase - std::floor(phase);
+    return 4.f * s * (1.f - s);
+}
+
+float Punch(float t, int vibrato, float elasticity) {
+    if (!(t > 0.f) || t >= 1.f) return 0.f;
+    const int n = std::max(1, vibrato);
+    const float phase = t * static_cast<float>(n);
+    const int swing = std::min(n - 1, static_cast<int>(phase));
+    const float within = phase - static_cast<float>(swing);
+    const float decay = 1.f - static_cast<float>(swing) / static_cast<float>(n);
+    const float side = swing % 2 == 0 ? 1.f : -std::clamp(elasticity, 0.f, 1.f);
+    return side * decay * std::sin(PI * within);
+}
+
+Vector3 Shake(float t, const Vector3& strength, int vibrato, float randomness, bool fadeOut, uint32_t seed,
+              ShakeCache* cache) {
+    if (!(t > 0.f) || t >= 1.f) return Vector3(0.f);
+    const int n = std::max(2, vibrato);
+    const float phase = t * static_cast<float>(n);
+    const int k = std::min(n - 1, static_cast<int>(phase));
+    const float within = phase - static_cast<float>(k);
+    ShakeCache local;
+    ShakeCache& c = cache ? *cache : local;
+    if (c.segment != k) {
+        // Moving on by one move, the old end is the new start.
+        c.from = c.segment == k - 1 ? c.to : ShakePoint(k, n, strength, randomness, fadeOut, seed);
+        c.to = ShakePoint(k + 1, n, strength, randomness, fadeOut, seed);
+        c.segment = k;
+    }
+    return c.from * (1.f - within) + c.to * within;
+}
+
+}  // namespace Platform::TweenCurves
