@@ -141,6 +141,9 @@ public:
     int32_t Skin() const { return m_skin; }
     const AssetList& PetList() const;
     const AssetList& SkinList() const;
+    // A file may lack a list; VerifyData puts it back.
+    bool HasPetList() const { return m_petAssets.has_value(); }
+    bool HasSkinList() const { return m_skinAssets.has_value(); }
     int32_t NormalMission() const { return m_normalMission; }
     int32_t NormalMissionPoint() const { return m_normalMissionPoint; }
     int32_t CumulativeMission() const { return m_cumulativeMission; }
@@ -148,6 +151,7 @@ public:
     // The track's start text (none: no wait).
     const std::optional<std::string>& MissionStart(MissionType type) const;
     const std::string& FilePathName() const;
+    const std::optional<std::string>& FilePathNameIfAny() const { return m_filePathName; }
     const Asset* CurPetAsset() const { return m_curPetAsset.get(); }
     const Asset* CurSkinAsset() const { return m_curSkinAsset.get(); }
 
