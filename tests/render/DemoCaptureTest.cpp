@@ -62,10 +62,17 @@ protected:
         s_dir = std::filesystem::temp_directory_path() / ("tavrin-demo-capture-" + std::to_string(::getpid()));
         std::filesystem::remove_all(s_dir);
         std::filesystem::create_directories(s_dir);
-        const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                                    std::string(TAVRIN_EXE) + "' --demo render --frames 150 --data-dir '" + s_dir.string() +
-                                    "' > '" + (s_dir / "log.txt").string() + "' 2>&1";
-        s_status = std::system(command.c_str());
+        // Start the search for a free display away from where other tests' servers start, and try
+        // again once if another server took the number at the same moment.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::string display = std::to_string(200 + (::getpid() + attempt * 37) % 600);
+            const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -n " + display +
+                                        " -s '-screen 0 1280x1024x24' '" + std::string(TAVRIN_EXE) +
+                                        "' --demo render --frames 150 --data-dir '" + s_dir.string() + "' > '" +
+                                        (s_dir / "log.txt").string() + "' 2>&1";
+            s_status = std::system(command.c_str());
+            if (s_status == 0 || Log().find("Xvfb failed to start") == std::string::npos) break;
+        }
         std::ifstream probes(s_dir / "render-demo.json");
         std::stringstream text;
         text << probes.rdbuf();
