@@ -46,6 +46,13 @@ public:
         for (const LoggedLine& line : m_lines) n += line.text.find(fragment) != std::string::npos ? 1 : 0;
         return n;
     }
+    // The first captured line containing `fragment`, or null.
+    const LoggedLine* Find(std::string_view fragment) const {
+        for (const LoggedLine& line : m_lines) {
+            if (line.text.find(fragment) != std::string::npos) return &line;
+        }
+        return nullptr;
+    }
     bool Contains(std::string_view text) const {
         for (const LoggedLine& line : m_lines) {
             if (line.text == text) return true;
