@@ -78,6 +78,15 @@ TEST(LogThreshold, LinesAboveTheThresholdAreDropped) {
     }
 }
 
+TEST(LogClock, AWarningFiveMillisecondsPastTheHour) {
+    LogCapture capture;
+    Log::SetClock([] { return Log::WallClock{0, 0, 5}; });
+    Log::Warning("x");
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].text, "[TASLEN] [0:0:5 - WARN] x");
+    EXPECT_EQ(capture.Lines()[0].severity, Severity::Warning);
+}
+
 TEST(LogThreshold, StartsAtTraceSoEverythingIsLogged) {
     // No test changes the level without restoring it, so the process still has its initial one.
     EXPECT_EQ(Log::GetLevel(), Log::Level::Trace);
