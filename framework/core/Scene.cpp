@@ -7,7 +7,6 @@
 #include "framework/core/TypeName.h"
 #include "platform/core/Application.h"
 #include "platform/core/Object.h"
-#include "platform/render/Camera.h"
 
 namespace Orvix {
 namespace {
@@ -108,9 +107,5 @@ void Scene::OnEndSequenceProcessor() {
     }
     InitializeSingleton();
 }
-
-Platform::Camera* Scene::MainCamera() const { return m_mainCamera.Get(); }
-
-void Scene::SetMainCamera(Platform::Camera* camera) { m_mainCamera = camera; }
 
 }  // namespace Orvix

@@ -56,12 +56,19 @@ public:
     bool StartSequencedProcess(Sys::Sequencer::EndCallback endCallback, const std::vector<Sys::Sequencer::Processor>& processorList);
     void RegisterSequencer(Sys::Sequencer::Processor processor);
 
-    Platform::Camera* MainCamera() const;
-    void SetMainCamera(Platform::Camera* camera);
+    // The camera type is only named here; callers that use it include the render layer.
+    template <class CameraT = Platform::Camera>
+    CameraT* MainCamera() const {
+        return static_cast<CameraT*>(m_mainCamera.Get());
+    }
+    template <class CameraT>
+    void SetMainCamera(CameraT* camera) {
+        m_mainCamera = static_cast<Platform::Component*>(camera);
+    }
     Sys::Sequencer* GetSequencer() const { return m_sequencer.Get(); }
 
 protected:
-    Platform::Ref<Platform::Camera> m_mainCamera;
+    Platform::Ref<Platform::Component> m_mainCamera;
     Platform::Ref<Sys::Sequencer> m_sequencer;
     std::unique_ptr<std::vector<Sys::Sequencer::Processor>> m_processorList;
 

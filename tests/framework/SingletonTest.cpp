@@ -226,6 +226,20 @@ TEST_F(SingletonTest, SystemSingletonUnderAParentStaysWithItsScene) {
     EXPECT_FALSE(FakeService::IsValidInstance());
 }
 
+class FakeCamera : public Platform::Component {};
+
+TEST_F(SingletonTest, SceneKeepsItsMainCameraWeakly) {
+    auto* scene = Object::Create("Scene")->AddComponent<TestScene>();
+    EXPECT_EQ(scene->MainCamera<FakeCamera>(), nullptr);
+    Object* cameraObject = Object::Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<FakeCamera>();
+    scene->SetMainCamera(camera);
+    EXPECT_EQ(scene->MainCamera<FakeCamera>(), camera);
+    Object::Destroy(cameraObject);
+    host.Step(1);
+    EXPECT_EQ(scene->MainCamera<FakeCamera>(), nullptr);
+}
+
 TEST_F(SingletonTest, QuitAsksThePlatformToEnd) {
     EXPECT_FALSE(Platform::Application::QuitRequested());
     Scene::Quit();
