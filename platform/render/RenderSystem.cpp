@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/Debug.h"
@@ -33,6 +34,26 @@ int Queue(const Material& m) {
     const Shader& s = m.GetShader();
     if (!s.transparent) return 0;
     return s.depthTest ? 1 : 2;
+}
+
+// Depth-first order of the transform tree: a parent before its children, earlier siblings (and
+// their children) before later ones. UI draws in this order, so a layer that becomes its
+// container's last child draws above the ones before it.
+bool HierarchyBefore(const Transform& a, const Transform& b) {
+    constexpr int MAX_DEPTH = 64;
+    std::array<const Transform*, MAX_DEPTH> pathA{}, pathB{};
+    int depthA = 0, depthB = 0;
+    for (const Transform* t = &a; t && depthA < MAX_DEPTH; t = t->Parent()) pathA[depthA++] = t;
+    for (const Transform* t = &b; t && depthB < MAX_DEPTH; t = t->Parent()) pathB[depthB++] = t;
+    // Walk down from the roots to where the two paths part.
+    int i = depthA - 1, j = depthB - 1;
+    while (i >= 0 && j >= 0 && pathA[i] == pathB[j]) {
+        --i;
+        --j;
+    }
+    if (i < 0) return j >= 0;  // a is b's ancestor (or b itself)
+    if (j < 0) return false;
+    return pathA[i]->SiblingIndex() < pathB[j]->SiblingIndex();
 }
 
 void WorldBounds(const Mesh& mesh, const Matrix4& matrix, Vector3& lo, Vector3& hi) {
@@ -188,6 +209,11 @@ void RenderSystem::PlanCamera(Camera& camera) {
         }
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (qa == 1 && a.distance != b.distance) return a.distance > b.distance;
+        if (qa == 2 && a.renderer != b.renderer) {
+            const Transform& ta = a.renderer->GetTransform();
+            const Transform& tb = b.renderer->GetTransform();
+            if (&ta != &tb) return HierarchyBefore(ta, tb);
+        }
         return a.sequence < b.sequence;
     });
     AddBatches(first, false);

@@ -1,7 +1,8 @@
 #pragma once
 // The render system: at the rendering step of every frame it draws each camera in ascending
 // depth (a camera's sky first, then opaque objects grouped by material, then transparent ones
-// far to near and UI in sorting order), with one shadow pass for the directional light before.
+// far to near, then UI by sorting order and then by place in the transform tree, depth first),
+// with one shadow pass for the directional light before.
 //
 // Drawing is planned the same way with or without a GPU: the plan (batches, draw calls) is the
 // headless twin's whole work, and the GL device executes it when the engine has graphics. So the

@@ -167,3 +167,39 @@ TEST_F(RenderPlan, TransparentDrawsComeAfterOpaqueOnesFarthestFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderPlan, UiDrawsFollowTheTransformTreeSoTheLastChildIsOnTop) {
+    const int ui = Layers::NameToLayer("UI");
+    Camera* uiCamera = Object::Create("ui camera")->AddComponent<Camera>();
+    uiCamera->SetCullingMask(1u << ui);
+    uiCamera->SetDepth(10.f);
+    auto material = Material::Create("Tavrin/UI");
+    auto addQuad = [&](const std::string& name, Transform* parent) {
+        Object* o = Object::Create(name, parent);
+        o->SetLayer(ui);
+        o->AddComponent<MeshFilter>(box);
+        o->AddComponent<MeshRenderer>(material);
+        return o;
+    };
+    Object* hud = addQuad("hud", nullptr);
+    Object* dialog = addQuad("dialog", nullptr);
+    addQuad("dialog button", &dialog->GetTransform());
+    addQuad("hud label", &hud->GetTransform());
+    // Re-opening the HUD's first child moves it last among the HUD's children.
+    Object* badge = addQuad("badge", &hud->GetTransform());
+    badge->GetTransform().SetAsFirstSibling();
+
+    Frame();
+    const auto& plan = Engine::Current().System<RenderSystem>().LastPlan();
+    const auto& pass = plan.cameras.back();
+    std::vector<std::string> order;
+    for (uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+        const auto& batch = plan.batches[b];
+        for (uint32_t i = batch.first; i < batch.first + batch.count; ++i) order.push_back(plan.items[i].renderer->GetObject().Name());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"hud", "badge", "hud label", "dialog", "dialog button"}));
+}
+
+}  // namespace
