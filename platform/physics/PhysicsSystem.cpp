@@ -136,6 +136,7 @@ void PhysicsSystem::Remove(Rigidbody& body) {
     m_world->removeRigidBody(body.m_body.get());
     Forget(body.m_body.get());
     body.m_inWorld = false;
+    body.m_collider = nullptr;
     Erase(m_bodies, &body);
 }
 
@@ -182,6 +183,7 @@ void PhysicsSystem::AddBody(Rigidbody& body, BoxCollider* collider) {
         rb->setCollisionShape(body.m_emptyShape.get());
         body.m_center = Vector3(0.f);
     }
+    body.m_collider = collider;
     const Transform& t = body.GetTransform();
     rb->setWorldTransform(PlacementOf(t, body.m_center));
     rb->setInterpolationWorldTransform(rb->getWorldTransform());
@@ -211,7 +213,7 @@ void PhysicsSystem::SyncFromTransforms() {
     }
     for (Rigidbody* body : m_bodies) {
         btRigidBody* rb = body->m_body.get();
-        auto* collider = rb->getCollisionShape() == body->m_emptyShape.get() ? nullptr : RegisteredOn<BoxCollider>(body->GetObject());
+        BoxCollider* collider = body->m_collider;
         if (collider && collider->ApplyScale() && !body->m_kinematic) body->ApplyMassProperties();
         rb->setUserIndex(body->GetObject().Layer());
         const Transform& t = body->GetTransform();

@@ -13,6 +13,7 @@ class btCollisionShape;
 
 namespace Platform {
 
+class BoxCollider;
 class PhysicsSystem;
 
 class Rigidbody : public Component {
@@ -70,6 +71,7 @@ private:
     Vector3 m_writtenPosition{0.f};
     Quaternion m_writtenRotation{1.f, 0.f, 0.f, 0.f};
     Vector3 m_center{0.f};
+    BoxCollider* m_collider = nullptr;  // the shape while in the world, if it has one
 };
 
 }  // namespace Platform
