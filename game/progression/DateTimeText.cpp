@@ -171,13 +171,14 @@ std::optional<int64_t> DateTimeText::Parse(std::string_view text, DateOrder ambi
         month = dayFirst ? b.value : a.value;
         day = dayFirst ? a.value : b.value;
     }
-    // The Thai culture counts years in the Buddhist era.
+    // The Thai culture counts years in the Buddhist era (2552 is 2009); no claim time of this
+    // game lies in a Gregorian year that late.
     if (year >= 2400) year -= 543;
     int64_t hour = numbers[3].value;
     const int64_t minute = numbers[4].value;
     const int64_t second = numbers.size() == 6 ? numbers[5].value : 0;
     if (pm.has_value()) {
-        if (hour < 1 || hour > 12) return std::nullopt;
+        if (hour > 12) return std::nullopt;
         hour = (hour % 12) + (*pm ? 12 : 0);
     }
     if (year < 1 || year > 9999 || month < 1 || month > 12) return std::nullopt;

@@ -169,6 +169,9 @@ private:
     bool WriteArray(uint32_t index, const Object& array) {
         const TypeRef& type = array.elementType;
         if (type.binaryType == BinaryType::Class && !EnsureLibrary(type.library)) return false;
+        uint64_t product = array.lengths.empty() ? 0 : 1;
+        for (int32_t length : array.lengths) product *= static_cast<uint64_t>(length < 0 ? 0 : length);
+        if (product != array.length) return Bad("an array whose dimensions disagree with its length");
         const int32_t id = m_idOf[index];
         const bool single = array.shape == ArrayShape::Single;
         const bool primitive = type.binaryType == BinaryType::Primitive;
