@@ -15,13 +15,13 @@ namespace {
 
 enum class Field : uint8_t { Int, Bool, Text, Path, List, Asset };
 
-struct MemberSpec {
+struct MemberInfo {
     const char* name;
     Field kind;
 };
 
 // The members of the profile class, in declaration order.
-const MemberSpec MEMBERS[] = {
+const MemberInfo MEMBERS[] = {
     {"m_version", Field::Int},
     {"m_gamePoints", Field::Int},
     {"m_highestScore", Field::Int},
@@ -225,7 +225,7 @@ void PlayerSerializer::ToGraph(const Player& player, Graph& graph) {
     ClassLayout root;
     root.name = PLAYER_CLASS;
     root.library = lib;
-    for (const MemberSpec& m : MEMBERS) {
+    for (const MemberInfo& m : MEMBERS) {
         root.memberNames.push_back(m.name);
         root.memberTypes.push_back(ExpectedType(m.kind, lib));
     }

@@ -11,7 +11,7 @@
 
 namespace Platform::Nrbf {
 
-// Appends the records to `out`. Fails (with `error` set and `out` unspecified) only for a graph
+// Appends the records to `out`. Fails (with `error` set and `out` partly written) only for a graph
 // that cannot be written: an index out of range, a primitive member holding another type, a
 // primitive array with missing elements.
 bool WriteGraph(const Graph& graph, std::string& out, std::string* error = nullptr);
