@@ -8,6 +8,7 @@
 #include "app/Registry.h"
 #include "framework/table/TextTableCheck.h"
 #include "framework/table/TextTableFile.h"
+#include "platform/runtime/Culture.h"
 
 namespace {
 
@@ -39,5 +40,29 @@ TAVRIN_COMMAND({"texts", "Tools for the text table", [](CLI::App& sub) -> Action
     check->add_option("--file", *path, "The table to check")->capture_default_str();
     return [check, path](const GlobalOptions&) { return check->parsed() ? CheckTexts(*path) : 2; };
 }});
+
+// Shows the texts and number forms a player with these options sees.
+int ShowTexts(const GlobalOptions& options) {
+    using Orvix::Table::TextTable;
+    if (!options.locale.empty()) Platform::Culture::SetCurrent(options.locale);
+    TextTable::SetLanguageOverride(options.lang);
+    std::unique_ptr<TextTable> table = Orvix::Table::TextTableFile::Load(Orvix::Table::TextTableFile::DefaultPath());
+    table->Initialize();
+    const Platform::Culture& culture = Platform::Culture::Current();
+    std::printf("language %s, culture %s\n", std::string(Platform::SystemLocale::LanguageName(TextTable::CurrentLanguage())).c_str(),
+                culture.Name().c_str());
+    for (const char* id : {"play", "shop", "settings", "highest_score", "new_record", "pet_penguin", "skin_marble", "tutorial_tap"}) {
+        std::printf("  %-16s %s\n", id, TextTable::Localize(id).c_str());
+    }
+    std::printf("  %-16s %s\n", "mission_score", TextTable::FormattedLocalize("mission_score", 1234567).c_str());
+    std::printf("  %-16s %s\n", "mission_cumul.", TextTable::FormattedLocalize("mission_cumulative_score", 120, 500).c_str());
+    std::printf("  %-16s %s\n", "fever", Platform::Format("{0:p1}", 0.5).c_str());
+    std::printf("  %-16s %s\n", "waiting", Platform::Format("{0:00}:{1:00}:{2:00}", 1, 2, 5).c_str());
+    std::printf("  %-16s %s\n", "agreed_terms",
+                TextTable::FormattedLocalize("agreed_terms", culture.LongDate(Platform::Culture::Today()), "Tavrin").c_str());
+    return 0;
+}
+
+TAVRIN_DEMO({"texts", "the texts and number forms of the chosen --lang and --locale", ShowTexts});
 
 }  // namespace
