@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/stacking/Tweens.h"
+#include "platform/tween/Tween.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -24,14 +24,14 @@ Vector3 Block::Activate(const Vector3& point1, const Vector3& point2, float spee
 void Block::Inactivate() {
     SetEnabled(false);
     Platform::Transform& t = GetTransform();
-    Tweens::Complete(t);
-    Tweens::PunchScale(t, Vector3(0.f, 0.1f, 0.f), 0.3f, 10, 1.f);
+    Platform::Tween::Complete(t);
+    Platform::Tween::PunchScale(t, Vector3(0.f, 0.1f, 0.f), 0.3f, 10, 1.f);
 }
 
 void Block::PlayScaleUp() {
     Platform::Transform& t = GetTransform();
     t.SetLocalScale(Vector3(0.f));
-    Tweens::LocalScale(t, m_scale, 0.3f, Tweens::Ease::OutBack);
+    Platform::Tween::Scale(t, m_scale, 0.3f).SetEase(Platform::Ease::OutBack);
 }
 
 void Block::PlayGenerate(int step) {
@@ -40,7 +40,7 @@ void Block::PlayGenerate(int step) {
     const Vector3 side = (step % 2 != 0) ? Vector3(0.f, 0.f, 5.f) : Vector3(5.f, 0.f, 0.f);
     t.SetPosition(t.Position() + side);
     // The block anchor sits at the world origin, so the deploy position is also a world one.
-    Tweens::Move(t, m_position, 0.5f, Tweens::Ease::OutQuad);
+    Platform::Tween::Move(t, m_position, 0.5f).SetEase(Platform::Ease::OutQuad);
 }
 
 Vector3 Block::Step(const Vector3& position, Vector3& target, const Vector3& pointA, const Vector3& pointB,

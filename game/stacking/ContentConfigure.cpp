@@ -11,7 +11,6 @@
 namespace Tavrin {
 
 namespace {
-ContentConfigure* s_instance = nullptr;
 
 template <class T>
 bool ReadNumber(const nlohmann::json& value, T& out) {
@@ -27,16 +26,6 @@ bool ReadNumber(const nlohmann::json& value, T& out) {
     return true;
 }
 }  // namespace
-
-ContentConfigure::~ContentConfigure() {
-    if (s_instance == this) s_instance = nullptr;
-}
-
-ContentConfigure* ContentConfigure::Instance() { return s_instance; }
-
-void ContentConfigure::OnCreate() {
-    if (!s_instance) s_instance = this;
-}
 
 std::string ContentConfigure::DefaultTuningPath() { return StackAssets::Path("tuning.json"); }
 

@@ -6,16 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/Behaviour.h"
+#include "framework/core/SystemBehaviour.h"
 
 namespace Tavrin {
 
-class ContentConfigure : public Platform::Behaviour {
+class ContentConfigure : public Orvix::Generic::SystemBehaviour<ContentConfigure> {
 public:
-    ContentConfigure() : Platform::Behaviour(NONE) {}
-    ~ContentConfigure() override;
-    static ContentConfigure* Instance();
-    void OnCreate() override;
 
     int m_reviewFloor = 100;
     int m_minSaveFloor = 5;
@@ -34,7 +30,7 @@ public:
     float m_continueScale = 1.7f;
 
     // This configuration never reports back.
-    void Initialize(const std::function<void(bool)>& callback) {}
+    void Initialize(InitializeCallback callback) override {}
 
     // Applies the values of a tuning file over the current ones. Unknown keys and values of the
     // wrong type are logged and skipped; a zero speed step (which would divide by zero) is

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/stacking/BoxUVs.h"
-#include "game/stacking/Tweens.h"
+#include "platform/tween/Tween.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Mesh.h"
@@ -50,8 +50,8 @@ void Entity::SetPosition(const Vector3& position, float duration) {
     m_position = position;
     Platform::Transform& t = GetTransform();
     if (duration > 0.f) {
-        Tweens::Complete(t);
-        Tweens::LocalMove(t, position, duration);
+        Platform::Tween::Complete(t);
+        Platform::Tween::LocalMove(t, position, duration);
     } else {
         t.SetLocalPosition(position);
     }
@@ -64,9 +64,9 @@ void Entity::SetScale(const Vector3& scale, float duration, bool fromZero) {
         t.SetLocalScale(scale);
         return;
     }
-    Tweens::Complete(t);
+    Platform::Tween::Complete(t);
     if (fromZero) t.SetLocalScale(Vector3(0.f));
-    Tweens::LocalScale(t, scale, duration);
+    Platform::Tween::Scale(t, scale, duration);
 }
 
 void Entity::Adjust(const Vector3& position, const Vector3& scale, float duration) {
@@ -75,9 +75,9 @@ void Entity::Adjust(const Vector3& position, const Vector3& scale, float duratio
     Platform::Transform& t = GetTransform();
     AdjustUVs(t.LocalScale());
     if (duration > 0.f) {
-        Tweens::Complete(t);
-        Tweens::LocalMove(t, position, duration);
-        Tweens::LocalScale(t, scale, duration);
+        Platform::Tween::Complete(t);
+        Platform::Tween::LocalMove(t, position, duration);
+        Platform::Tween::Scale(t, scale, duration);
     } else {
         t.SetLocalPosition(position);
         t.SetLocalScale(scale);

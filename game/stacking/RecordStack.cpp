@@ -1,0 +1,126 @@
+#include "game/stacking/RecordStack.h"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+#include "framework/core/Log.h"
+#include "game/stacking/ColorController.h"
+#include "game/stacking/Entity.h"
+#include "platform/core/Application.h"
+#include "platform/core/Object.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/services/AtomicFile.h"
+
+namespace Tavrin {
+
+using Platform::Vector3;
+
+void RecordStack::OnCreate() {
+    Stack::OnCreate();
+    m_isUpdated = true;
+}
+
+void RecordStack::Prepare() {
+    const Platform::Color c = m_colorController ? m_colorController->BlockColor() : Platform::Color(1.f);
+    PaintBase(c);
+}
+
+bool RecordStack::Load(const std::string& fileName) {
+    Prepare();
+    const std::string path = Platform::Application::PersistentDataPath() + fileName + ".dat";
+    const std::optional<std::string> text = Platform::ReadWholeFile(path);
+    if (text && !text->empty()) {
+        const StackRecordData::ParseResult result = m_scratch.FromJson(*text);
+        if (result == StackRecordData::ParseResult::Ok) {
+            Build(m_scratch);
+            return true;
+        }
+        Orvix::Log::Warning(fmt::format("Stack record {}: {}; showing the demonstration tower", path,
+                                        StackRecordData::Describe(result)));
+    }
+    BuildDefault();
+    return false;
+}
+
+void RecordStack::BuildDefault() {
+    const int n = m_isHighestStack ? DEMO_HIGHEST_STACKS : DEMO_RECENT_STACKS;
+    Vector3 position(0.f, 0.5f, 0.f);
+    Vector3 scale = m_startBlock ? m_startBlock->GetTransform().LocalScale() : Vector3(2.f, 0.5f, 2.f);
+    m_scratch.m_stackData.clear();
+    for (int i = 0; i < n; ++i) {
+        const Platform::Color color = m_colorController ? m_colorController->BlockColor() : Platform::Color(1.f);
+        m_scratch.m_stackData.emplace_back(position, scale, color);
+        position += Vector3(0.f, 0.5f, 0.f);
+        scale = Vector3(scale.x * 0.96f, 0.5f, scale.z * 0.96f);
+    }
+    Build(m_scratch);
+}
+
+void RecordStack::Build(const StackRecordData& stackRecordData) {
+    Platform::Object* anchor = m_blockAnchor.Get();
+    if (!anchor) {
+        Orvix::Log::Error("[" + GetObject().Name() + "] A record stack needs a block anchor");
+        return;
+    }
+    Platform::Transform& t = anchor->GetTransform();
+    const Vector3 keptPosition = t.Position();
+    const Platform::Quaternion keptRotation = t.Rotation();
+    t.SetPosition(Vector3(0.f));
+    t.SetRotation(Platform::IdentityRotation());
+
+    for (const StackData& data : stackRecordData.m_stackData) {
+        Entity* block = InstantiateBlock(data.m_scale, data.m_color);
+        if (!block) break;
+        block->AdjustUVs(data.m_scale);
+        block->SetPosition(data.m_position);
+    }
+
+    // The anchor's own mesh is left from an earlier build; it is emptied below and so
+    // contributes nothing, which is why it is not in the list.
+    std::vector<Platform::MeshFilter*> filters;
+    anchor->GetComponentsInChildren(filters, false);
+    std::vector<Platform::CombineInstance> instances;
+    instances.reserve(filters.size());
+    Platform::MeshFilter* own = anchor->GetComponent<Platform::MeshFilter>();
+    for (Platform::MeshFilter* filter : filters) {
+        if (filter == own || !filter->SharedMesh()) continue;
+        instances.push_back({filter->SharedMesh().get(), filter->GetTransform().LocalToWorldMatrix()});
+    }
+    for (Platform::MeshFilter* filter : filters) {
+        if (filter != own) filter->GetObject().SetActive(false);
+    }
+    if (!own) own = anchor->AddComponent<Platform::MeshFilter>();
+    if (!own->HasOwnMesh() || !own->SharedMesh()) own->SetMesh(std::make_shared<Platform::Mesh>());
+    Platform::Mesh* merged = own->GetMesh();
+    merged->Clear();
+    merged->SetName(GetObject().Name() + " (merged)");
+    merged->CombineMeshes(instances);
+
+    Platform::MeshRenderer* renderer = anchor->GetComponent<Platform::MeshRenderer>();
+    if (!renderer) renderer = anchor->AddComponent<Platform::MeshRenderer>();
+    renderer->SetCastShadows(false);
+    renderer->SetReceiveShadows(false);
+    for (const Platform::Ref<Entity>& ref : m_blockList) {
+        Entity* first = ref.Get();
+        if (!first) continue;
+        if (const auto* r = first->GetObject().GetComponentInChildren<Platform::Renderer>(true)) {
+            renderer->SetSharedMaterial(r->SharedMaterial());
+        }
+        break;
+    }
+
+    t.SetPosition(keptPosition);
+    t.SetRotation(keptRotation);
+    anchor->SetActive(true);
+    ClearBlocks();
+}
+
+size_t RecordStack::MergedVertexCount() const {
+    const Platform::Object* anchor = m_blockAnchor.Get();
+    const Platform::MeshFilter* own = anchor ? anchor->GetComponent<Platform::MeshFilter>() : nullptr;
+    return own && own->SharedMesh() ? own->SharedMesh()->VertexCount() : 0;
+}
+
+}  // namespace Tavrin

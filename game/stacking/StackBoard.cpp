@@ -1,0 +1,401 @@
+#include "game/stacking/StackBoard.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "framework/core/Log.h"
+#include "framework/core/ObjectPoolManager.h"
+#include "framework/core/Scene.h"
+#include "game/stacking/Block.h"
+#include "game/stacking/CameraController.h"
+#include "game/stacking/ColorController.h"
+#include "game/stacking/ContentConfigure.h"
+#include "game/stacking/Item.h"
+#include "game/stacking/Piece.h"
+#include "game/stacking/PlayStack.h"
+#include "game/stacking/RecordStack.h"
+#include "game/stacking/StackAssets.h"
+#include "game/stubs/AcquireDisplayer.h"
+#include "game/stubs/ParticleSystemPlayer.h"
+#include "game/stubs/PetManager.h"
+#include "game/stubs/SkinManager.h"
+#include "game/stubs/SystemConfigure.h"
+#include "game/stubs/UIManager.h"
+#include "platform/core/Object.h"
+#include "platform/core/Templates.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/Texture.h"
+#include "platform/services/AtomicFile.h"
+
+namespace Tavrin {
+
+using nlohmann::json;
+using Platform::Color;
+using Platform::Object;
+using Platform::Vector3;
+
+namespace {
+
+json ReadJson(const std::string& directory, const char* file) {
+    const std::string path = directory.empty() ? StackAssets::Path(file) : directory + "/" + file;
+    const auto text = Platform::ReadWholeFile(path);
+    json value = text ? json::parse(*text, nullptr, false) : json();
+    if (!value.is_object()) {
+        Orvix::Log::Warning(fmt::format("Scene file {} is missing or not a JSON object; using built-in values", path));
+        return json::object();
+    }
+    return value;
+}
+
+const json& Section(const json& root, const char* name) {
+    static const json s_empty = json::object();
+    const auto it = root.find(name);
+    return it != root.end() && it->is_object() ? *it : s_empty;
+}
+
+float Number(const json& section, const char* name, float fallback) {
+    const auto it = section.find(name);
+    return it != section.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+Vector3 Vec(const json& section, const char* name, const Vector3& fallback) {
+    const auto it = section.find(name);
+    if (it == section.end() || !it->is_array() || it->size() != 3) return fallback;
+    for (const auto& v : *it) {
+        if (!v.is_number()) return fallback;
+    }
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+Color HexColor(const json& section, const char* name, const Color& fallback) {
+    const auto it = section.find(name);
+    if (it == section.end() || !it->is_string()) return fallback;
+    const std::string& s = it->get_ref<const std::string&>();
+    if (s.size() != 7 || s[0] != '#') return fallback;
+    const unsigned long v = std::strtoul(s.c_str() + 1, nullptr, 16);
+    return Color(((v >> 16) & 0xff) / 255.f, ((v >> 8) & 0xff) / 255.f, (v & 0xff) / 255.f, 1.f);
+}
+
+// The block texture: a soft tile with fine lines every quarter, so the eye can follow the
+// texture running on across a cut.
+std::shared_ptr<Platform::Texture> MakeBlockTexture() {
+    constexpr int SIZE = 64;
+    auto texture = std::make_shared<Platform::Texture>(SIZE, SIZE, Color(1.f));
+    texture->SetName("block_tile");
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            const bool line = (x % 16 == 0) || (y % 16 == 0);
+            const unsigned h = static_cast<unsigned>(x * 73856093u ^ y * 19349663u);
+            const float grain = static_cast<float>(h % 1000u) / 1000.f * 0.04f;
+            const float v = (line ? 0.86f : 0.98f) - grain;
+            texture->SetPixel(x, y, Color(v, v, v, 1.f));
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
+struct SharedMaterials {
+    std::shared_ptr<Platform::Material> block;
+    std::shared_ptr<Platform::Material> record;
+    std::shared_ptr<Platform::Material> point;
+    std::shared_ptr<Platform::Material> effect;
+};
+
+SharedMaterials& Materials() {
+    static SharedMaterials s_materials = [] {
+        SharedMaterials m;
+        auto tile = MakeBlockTexture();
+        m.block = Platform::Material::Create("Tavrin/Lit");
+        m.block->SetName("Block");
+        m.block->SetMainTexture(tile);
+        m.record = Platform::Material::Create("Tavrin/Lit");
+        m.record->SetName("Record");
+        m.record->SetMainTexture(tile);
+        m.point = Platform::Material::Create("Tavrin/Lit");
+        m.point->SetName("GamePoint");
+        m.effect = Platform::Material::Create("Tavrin/Transparent");
+        m.effect->SetName("PerfectFx");
+        return m;
+    }();
+    return s_materials;
+}
+
+void AddBox(Object& object, const std::shared_ptr<Platform::Material>& material) {
+    object.AddComponent<Platform::MeshFilter>()->SetMesh(Platform::Primitives::CreateBox());
+    object.AddComponent<Platform::MeshRenderer>(material);
+}
+
+struct EffectLayer {
+    float duration, lifetime, speed;
+    int count;
+};
+
+void RegisterTemplates(const json& board) {
+    static bool s_registered = false;
+    if (s_registered) return;
+    s_registered = true;
+
+    Platform::Templates::Register(StackBoard::BLOCK_TEMPLATE, [](Object& root) {
+        AddBox(root, Materials().block);
+        root.AddComponent<Platform::BoxCollider>(Vector3(1.f));
+        // The block slides only once it is activated.
+        root.AddComponent<Block>()->SetEnabled(false);
+    });
+    const float lifeTime = Number(Section(board, "Piece"), "m_lifeTime", 1.f);
+    Platform::Templates::Register(StackBoard::PIECE_TEMPLATE, [lifeTime](Object& root) {
+        AddBox(root, Materials().block);
+        root.AddComponent<Platform::BoxCollider>(Vector3(1.f));
+        root.AddComponent<Platform::Rigidbody>()->SetKinematic(true);
+        root.AddComponent<Piece>()->m_lifeTime = lifeTime;
+    });
+    Platform::Templates::Register(StackBoard::RECORD_BLOCK_TEMPLATE, [](Object& root) {
+        AddBox(root, Materials().record);
+        root.AddComponent<Entity>();
+    });
+    Platform::Templates::Register(StackBoard::GAME_POINT_TEMPLATE, [](Object& root) {
+        root.SetLayer(Platform::Layers::NameToLayer("Item"));
+        root.AddComponent<Platform::BoxCollider>(Vector3(0.6f), true);
+        root.AddComponent<Item>();
+        Object* gem = Object::Create("Gem", &root.GetTransform());
+        gem->GetTransform().SetLocalScale(Vector3(0.32f));
+        gem->GetTransform().SetLocalEulerAngles(Vector3(45.f, 0.f, 45.f));
+        AddBox(*gem, Materials().point);
+    });
+    EffectLayer layers[StackBoard::PERFECT_FX_LAYERS] = {{0.45f, 0.45f, 0.f, 1}, {0.6f, 0.55f, 0.4f, 2}, {0.8f, 0.7f, 0.8f, 3}};
+    if (const auto list = board.find("perfectEffects"); list != board.end() && list->is_array()) {
+        for (size_t i = 0; i < list->size() && i < static_cast<size_t>(StackBoard::PERFECT_FX_LAYERS); ++i) {
+            const json& e = (*list)[i];
+            if (!e.is_object()) continue;
+            layers[i] = {Number(e, "m_duration", layers[i].duration), Number(e, "m_startLifetime", layers[i].lifetime),
+                         Number(e, "m_startSpeed", layers[i].speed), static_cast<int>(Number(e, "m_count", 1.f))};
+        }
+    }
+    for (int i = 0; i < StackBoard::PERFECT_FX_LAYERS; ++i) {
+        const EffectLayer layer = layers[i];
+        Platform::Templates::Register(fmt::format("{}{}", StackBoard::PERFECT_FX_TEMPLATE, i), [layer](Object& root) {
+            auto* particles = root.AddComponent<Platform::ParticleSystem>();
+            particles->SetSharedMaterial(Materials().effect);
+            particles->SetDuration(layer.duration);
+            particles->SetStartLifetime(layer.lifetime);
+            particles->SetStartSpeed(layer.speed);
+            particles->SetMaxParticles(8);
+            particles->SetShapeRadius(0.f);
+            particles->SetPlayOnAwake(false);
+            particles->Bursts().push_back({0.f, layer.count});
+            root.AddComponent<Orvix::ParticleSystemPlayer>();
+        });
+    }
+}
+
+Object* MakeEntityBlock(const char* name, Platform::Transform* parent, const Vector3& position, const Vector3& scale) {
+    Object* o = Object::Create(name, parent);
+    o->GetTransform().SetLocalPosition(position);
+    o->GetTransform().SetLocalScale(scale);
+    AddBox(*o, Materials().block);
+    o->AddComponent<Platform::BoxCollider>(Vector3(1.f));
+    return o;
+}
+
+// The start block and the two plinth blocks under it, as a stack's base.
+void MakeBase(Stack& stack, Platform::Transform* parent, const json& blocks) {
+    const Vector3 start = Vec(blocks, "m_startBlockScale", Vector3(2.f, 0.5f, 2.f));
+    const Vector3 first = Vec(blocks, "m_firstPlinthScale", Vector3(2.f, 1.5f, 2.f));
+    const Vector3 second = Vec(blocks, "m_secondPlinthScale", Vector3(2.6f, 8.f, 2.6f));
+    const float firstY = -start.y / 2.f - first.y / 2.f;
+    const float secondY = firstY - first.y / 2.f - second.y / 2.f;
+    stack.m_startBlock = MakeEntityBlock("StartBlock", parent, Vector3(0.f), start)->AddComponent<Entity>();
+    stack.m_firstBaseBlock = MakeEntityBlock("Plinth1", parent, Vector3(0.f, firstY, 0.f), first)->AddComponent<Entity>();
+    stack.m_secondBaseBlock = MakeEntityBlock("Plinth2", parent, Vector3(0.f, secondY, 0.f), second)->AddComponent<Entity>();
+}
+
+Object* MakeMarker(const char* name, Platform::Transform* parent, const Vector3& textOffset, Platform::TextMesh*& text) {
+    Object* anchor = Object::Create(name, parent);
+    Object* label = Object::Create("Text", &anchor->GetTransform());
+    label->GetTransform().SetLocalPosition(textOffset);
+    // Face the camera, which looks along +x +z.
+    label->GetTransform().SetLocalEulerAngles(Vector3(0.f, 45.f, 0.f));
+    text = label->AddComponent<Platform::TextMesh>();
+    text->SetCharacterSize(0.32f);
+    text->SetAnchor(Platform::TextAnchor::LowerCenter);
+    text->SetColor(Color(1.f, 1.f, 1.f, 0.9f));
+    return anchor;
+}
+
+RecordStack* MakeRecordStack(const char* name, bool highestStack, const Vector3& position, ColorController* colors,
+                             const json& blocks) {
+    Object* root = Object::Create(name);
+    root->SetActive(false);
+    root->GetTransform().SetPosition(position);
+    auto* stack = root->AddComponent<RecordStack>();
+    stack->m_isHighestStack = highestStack;
+    stack->m_colorController = colors;
+    stack->m_normalBlockTemplate = Platform::Templates::Find(StackBoard::RECORD_BLOCK_TEMPLATE);
+    Object* anchor = Object::Create("BlockAnchor", &root->GetTransform());
+    anchor->AddComponent<Platform::MeshFilter>()->SetMesh(std::make_shared<Platform::Mesh>());
+    auto* renderer = anchor->AddComponent<Platform::MeshRenderer>(Materials().record);
+    renderer->SetCastShadows(false);
+    renderer->SetReceiveShadows(false);
+    stack->m_blockAnchor = anchor;
+    MakeBase(*stack, &root->GetTransform(), blocks);
+    root->SetActive(true);
+    return stack;
+}
+
+}  // namespace
+
+StackBoard StackBoard::Build(const StackBoardOptions& options) {
+    const json boardFile = ReadJson(options.assetDirectory, "board.json");
+    const json cameraFile = ReadJson(options.assetDirectory, "camera.json");
+    RegisterTemplates(boardFile);
+    StackBoard scene;
+
+    // Layers: game points meet only the pet, the pet meets only game points.
+    const int petLayer = Platform::Layers::NameToLayer("Pet");
+    const int itemLayer = Platform::Layers::NameToLayer("Item");
+    for (int layer = 0; layer < 32; ++layer) {
+        if (layer != petLayer) Platform::Physics::IgnoreLayerCollision(itemLayer, layer);
+        if (layer != itemLayer) Platform::Physics::IgnoreLayerCollision(petLayer, layer);
+    }
+
+    // Managers.
+    Object* managers = Object::Create("Managers");
+    scene.tuning = managers->AddComponent<ContentConfigure>();
+    scene.tuning->LoadTuning(options.assetDirectory.empty() ? ContentConfigure::DefaultTuningPath()
+                                                            : options.assetDirectory + "/tuning.json");
+    scene.colors = managers->AddComponent<ColorController>();
+    scene.colors->LoadColors(options.assetDirectory.empty() ? ColorController::DefaultColorsPath()
+                                                            : options.assetDirectory + "/colors.json");
+    scene.colors->m_recordMaterial = Materials().record;
+    managers->AddComponent<Orvix::UI::UIManager>();
+    managers->AddComponent<Orvix::UI::AcquireDisplayer>();
+    managers->AddComponent<Orvix::SystemConfigure>();
+    managers->AddComponent<PetManager>();
+    // Skin 0, which every profile owns, is the plain tile.
+    managers->AddComponent<SkinManager>()->m_textures.push_back(Materials().block->MainTexture());
+    if (!Orvix::ObjectPoolManager::IsValidInstance()) Orvix::ObjectPoolManager::CreateInstance();
+
+    // Camera, light and fog.
+    const json& cam = Section(cameraFile, "camera");
+    Object* cameraObject = Object::Create("Main Camera");
+    cameraObject->SetActive(false);
+    cameraObject->GetTransform().SetPosition(Vec(cam, "m_position", Vector3(-9.5f, 10.5f, -9.5f)));
+    cameraObject->GetTransform().SetEulerAngles(Vec(cam, "m_eulerAngles", Vector3(33.f, 45.f, 0.f)));
+    auto* camera = cameraObject->AddComponent<Platform::Camera>();
+    camera->SetFieldOfView(Number(cam, "m_fieldOfView", 52.f));
+    camera->SetFarClip(Number(cam, "m_farClip", 200.f));
+    camera->SetClearFlags(Platform::CameraClear::Sky);
+    auto sky = Platform::Material::Create("Tavrin/SkyGradient");
+    camera->SetSkyMaterial(sky);
+    camera->SetAsMain();
+    scene.colors->m_gradientBackground = sky;
+    scene.camera = cameraObject->AddComponent<CameraController>();
+    scene.camera->m_duration = Number(cam, "m_duration", 1.5f);
+    scene.camera->m_heightDelta = Number(cam, "m_heightDelta", 0.5f);
+    scene.camera->m_zoomOutFactor = Number(cam, "m_zoomOutFactor", 0.4f);
+    Object* speedLines = Object::Create("SpeedLines", &cameraObject->GetTransform());
+    speedLines->GetTransform().SetLocalPosition(Vector3(0.f, 0.f, 6.f));
+    auto* lines = speedLines->AddComponent<Platform::ParticleSystem>();
+    lines->SetSharedMaterial(Materials().effect);
+    lines->SetLooping(true);
+    lines->SetEmissionRate(40.f);
+    lines->SetStartLifetime(0.4f);
+    lines->SetStartSpeed(-12.f);
+    lines->SetShapeRadius(4.f);
+    lines->SetStartSize3D(Vector3(0.03f, 0.8f, 1.f));
+    lines->SetStartColor(Color(1.f, 1.f, 1.f, 0.5f));
+    lines->SetMaxParticles(48);
+    speedLines->SetActive(false);
+    scene.camera->m_speedParticleSystem = speedLines;
+    cameraObject->SetActive(true);
+
+    const json& lightFile = Section(cameraFile, "light");
+    Object* lightObject = Object::Create("Light");
+    lightObject->GetTransform().SetEulerAngles(Vec(lightFile, "m_eulerAngles", Vector3(52.f, 30.f, 0.f)));
+    auto* light = lightObject->AddComponent<Platform::Light>();
+    light->SetIntensity(Number(lightFile, "m_intensity", 1.f));
+    light->SetShadowStrength(Number(lightFile, "m_shadowStrength", 0.55f));
+    light->SetColor(HexColor(lightFile, "m_color", Color(1.f, 0.96f, 0.9f, 1.f)));
+    const json& fog = Section(cameraFile, "fog");
+    Platform::RenderSettings::Fog().start = Number(fog, "m_start", 18.f);
+    Platform::RenderSettings::Fog().end = Number(fog, "m_end", 70.f);
+
+    // The play board; its references are set before it becomes active, so its creation hook
+    // sees them.
+    const json& blocks = Section(boardFile, "blocks");
+    const json& boardValues = Section(boardFile, "PlayStack");
+    Object* boardObject = Object::Create("PlayStack");
+    boardObject->SetActive(false);
+    auto* board = boardObject->AddComponent<PlayStack>();
+    Platform::Transform* boardTransform = &boardObject->GetTransform();
+    board->m_colorController = scene.colors;
+    board->m_cameraController = scene.camera;
+    board->m_normalBlockTemplate = Platform::Templates::Find(BLOCK_TEMPLATE);
+    board->m_leftBlockTemplate = Platform::Templates::Find(PIECE_TEMPLATE);
+    board->m_gamePointTemplate = Platform::Templates::Find(GAME_POINT_TEMPLATE);
+    for (int i = 0; i < PERFECT_FX_LAYERS; ++i) {
+        board->m_perfectFxTemplates.push_back(Platform::Templates::Find(fmt::format("{}{}", PERFECT_FX_TEMPLATE, i)));
+    }
+    board->m_refMaterial = Materials().block;
+    board->m_comboSfxVolume = Number(boardValues, "m_comboSfxVolume", 1.f);
+    board->m_cheatRandomisation = Number(boardValues, "m_cheatRandomisation", 1.f);
+    board->m_blockAnchor = Object::Create("BlockAnchor", boardTransform);
+    board->m_pieceAnchor = Object::Create("PieceAnchor", boardTransform);
+    MakeBase(*board, boardTransform, blocks);
+
+    Object* pet = Object::Create("PetAnchor", boardTransform);
+    const float startTop = Vec(blocks, "m_startBlockScale", Vector3(2.f, 0.5f, 2.f)).y / 2.f;
+    pet->GetTransform().SetLocalPosition(Vector3(0.f, startTop, 0.f));
+    pet->SetLayer(petLayer);
+    pet->AddComponent<Platform::BoxCollider>(Vector3(0.6f))->SetCenter(Vector3(0.f, 0.3f, 0.f));
+    pet->AddComponent<Platform::Rigidbody>()->SetKinematic(true);
+    board->m_petAnchor = pet;
+    scene.petAnchor = pet;
+    Object* ready = Object::Create("ReadyToFever", &pet->GetTransform());
+    auto* readyParticles = ready->AddComponent<Platform::ParticleSystem>();
+    readyParticles->SetSharedMaterial(Materials().effect);
+    readyParticles->SetLooping(true);
+    readyParticles->SetEmissionRate(24.f);
+    readyParticles->SetStartLifetime(0.6f);
+    readyParticles->SetStartSpeed(1.5f);
+    readyParticles->SetShapeRadius(0.4f);
+    readyParticles->SetStartSize3D(Vector3(0.12f, 0.12f, 1.f));
+    readyParticles->SetStartColor(Color(1.f, 0.85f, 0.4f, 0.9f));
+    readyParticles->SetMaxParticles(32);
+    ready->SetActive(false);
+    board->m_readyToFeverParticle = readyParticles;
+
+    Platform::TextMesh* highText = nullptr;
+    Platform::TextMesh* latestText = nullptr;
+    board->m_highScoreAnchor = MakeMarker("HighScoreMarker", nullptr, Vector3(-1.7f, 0.f, 1.7f), highText);
+    board->m_highScoreText = highText;
+    board->m_latestScoreAnchor = MakeMarker("LatestScoreMarker", nullptr, Vector3(1.7f, 0.f, -1.7f), latestText);
+    board->m_latestScoreText = latestText;
+    boardObject->SetActive(true);
+    scene.board = board;
+
+    if (options.withRecordStacks) {
+        const json& records = Section(cameraFile, "records");
+        scene.highest = MakeRecordStack("HighestStack", true, Vec(records, "m_highestPosition", Vector3(-1.5f, 0.f, 7.5f)),
+                                        scene.colors, blocks);
+        scene.recent = MakeRecordStack("RecentStack", false, Vec(records, "m_recentPosition", Vector3(7.5f, 0.f, -1.5f)),
+                                       scene.colors, blocks);
+    }
+
+    Orvix::Scene::InitializeSingleton();
+    return scene;
+}
+
+}  // namespace Tavrin
