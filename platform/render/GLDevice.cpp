@@ -485,6 +485,11 @@ void GLDevice::Execute(const RenderSystem::FramePlan& plan, const FogSettings& f
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glUseProgram(0);
+    // Once is enough to know the device and the driver disagree; every frame would flood the log.
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR && !m_reportedError) {
+        m_reportedError = true;
+        Debug::LogError(fmt::format("The GL driver reported error 0x{:04x} while drawing a frame", error));
+    }
 }
 
 bool GLDevice::ReadPixels(const PixelRect& rect, std::vector<uint8_t>& rgbTopDown) {

@@ -83,6 +83,7 @@ private:
     std::unordered_map<uint32_t, GpuMesh> m_meshes;
     std::unordered_map<uint32_t, GpuTexture> m_textures;
     std::vector<uint32_t> m_released;
+    bool m_reportedError = false;
 };
 
 }  // namespace Platform

@@ -1,0 +1,129 @@
+// The GL device on both context kinds the game meets: desktop GL 3.3 core and OpenGL ES 3.0 (the
+// level of phones and WebGL2), on SDL's offscreen driver with Mesa, so no display is needed. The
+// same shaders must build on both, and the frame must come out as planned.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSystem.h"
+
+using namespace Platform;
+
+namespace {
+
+struct ContextCase {
+    const char* name;
+    int profile;
+    int major;
+    int minor;
+};
+
+void PrintTo(const ContextCase& c, std::ostream* os) { *os << c.name; }
+
+class GLContext : public ::testing::TestWithParam<ContextCase> {
+protected:
+    static constexpr int WIDTH = 96, HEIGHT = 160;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, GetParam().profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, GetParam().major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GetParam().minor);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow("gl test", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        context = SDL_GL_CreateContext(window);
+        ASSERT_NE(context, nullptr) << SDL_GetError();
+        SDL_GL_MakeCurrent(window, context);
+    }
+    void TearDown() override {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+TEST_P(GLContext, TheSceneDrawsWithSkyShadowsAndTheCountedDraws) {
+    std::vector<uint8_t> rgb;
+    RenderStats stats;
+    {
+        EngineConfig config;
+        config.screenWidth = WIDTH;
+        config.screenHeight = HEIGHT;
+        config.headless = false;
+        Engine engine(config);
+        engine.SetHasGraphics(true);
+
+        auto sky = Material::Create("Tavrin/SkyGradient");
+        sky->SetColor("_TopColor", Color(0.f, 0.f, 1.f, 1.f));
+        sky->SetColor("_BottomColor", Color(1.f, 0.f, 0.f, 1.f));
+        Object* cam = Object::Create("camera");
+        cam->GetTransform().SetPosition(Vector3(0.f, 6.f, -6.f));
+        cam->GetTransform().SetRotation(LookRotation(Vector3(0.f, -6.f, 6.f)));
+        Camera* camera = cam->AddComponent<Camera>();
+        camera->SetSkyMaterial(sky);
+        Object::Create("sun")->AddComponent<Light>()->GetTransform().SetRotation(LookRotation(Vector3(0.f, -1.f, 0.f)));
+        auto lit = Material::Create("Tavrin/Lit");
+        auto box = Primitives::CreateBox();
+        // A floor with a slab above its left half: straight-down light shades that half.
+        Object* floor = Object::Create("floor");
+        floor->GetTransform().SetLocalScale(Vector3(4.f, 0.1f, 4.f));
+        floor->AddComponent<MeshFilter>(box);
+        floor->AddComponent<MeshRenderer>(lit)->SetCastShadows(false);
+        Object* slab = Object::Create("slab");
+        slab->GetTransform().SetPosition(Vector3(-1.f, 2.f, 0.f));
+        slab->GetTransform().SetLocalScale(Vector3(2.f, 0.1f, 4.5f));
+        slab->AddComponent<MeshFilter>(box);
+        slab->AddComponent<MeshRenderer>(lit)->SetReceiveShadows(false);
+
+        std::vector<std::string> errors;
+        const int sink = Debug::AddSink([&](Debug::Severity s, std::string_view text) {
+            if (s == Debug::Severity::Error) errors.emplace_back(text);
+        });
+        engine.Frame(1.0 / 60.0);
+        engine.Frame(1.0 / 60.0);
+        Debug::RemoveSink(sink);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        stats = engine.System<RenderSystem>().LastFrameStats();
+        ASSERT_TRUE(engine.System<RenderSystem>().ReadPixels({0, 0, WIDTH, HEIGHT}, rgb));
+    }
+    EXPECT_EQ(stats.drawCalls, 4) << "sky, one shadow draw, the floor and the slab";
+    ASSERT_EQ(rgb.size(), static_cast<size_t>(WIDTH) * HEIGHT * 3);
+    auto at = [&](int x, int yFromTop) { return &rgb[(static_cast<size_t>(yFromTop) * WIDTH + x) * 3]; };
+    // The sky: blue at the top, red at the bottom of the picture, at its left edge.
+    EXPECT_GT(at(1, 1)[2], 200);
+    EXPECT_LT(at(1, 1)[0], 50);
+    EXPECT_GT(at(1, HEIGHT - 2)[0], 200);
+    EXPECT_LT(at(1, HEIGHT - 2)[2], 50);
+    // Looking along +z with +x to the right: the shaded half of the floor (x < 0) is on the left,
+    // partly hidden by the slab above it. Row by row just either side of the middle, the floor
+    // is darker on the left where it shows, and never darker on the right.
+    int leftDarker = 0, rightDarker = 0;
+    for (int y = HEIGHT / 2; y < HEIGHT * 3 / 4; ++y) {
+        const uint8_t* left = at(WIDTH / 2 - 6, y);
+        const uint8_t* right = at(WIDTH / 2 + 6, y);
+        if (left[1] + 40 < right[1]) ++leftDarker;
+        if (right[1] + 40 < left[1]) ++rightDarker;
+    }
+    EXPECT_GE(leftDarker, 4);
+    EXPECT_EQ(rightDarker, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GLContext, ::testing::Values(
+    ContextCase{"DesktopCore33", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3},
+    ContextCase{"ES30", SDL_GL_CONTEXT_PROFILE_ES, 3, 0}));
+
+}  // namespace
