@@ -20,6 +20,16 @@ Vector3 Masked(const Vector3& value, const Vector3& current, uint8_t axes) {
                    (axes & AXIS_Z) ? value.z : current.z);
 }
 
+// QuaternionFromEuler's rotation (Z, then X, then Y), skipping the axes at 0: a spin about one
+// axis, the common case, then costs one sine and cosine instead of three.
+Quaternion FromEuler(const Vector3& degrees) {
+    Quaternion q = IdentityRotation();
+    if (degrees.y != 0.f) q = glm::angleAxis(glm::radians(degrees.y), Vector3(0.f, 1.f, 0.f));
+    if (degrees.x != 0.f) q = q * glm::angleAxis(glm::radians(degrees.x), Vector3(1.f, 0.f, 0.f));
+    if (degrees.z != 0.f) q = q * glm::angleAxis(glm::radians(degrees.z), Vector3(0.f, 0.f, 1.f));
+    return q;  // SetLocalRotation normalises
+}
+
 Quaternion Turns(const Quaternion& from, const Quaternion& to, float loops) {
     if (loops == 0.f) return IdentityRotation();
     const Quaternion delta = glm::normalize(to * glm::inverse(from));
@@ -88,7 +98,7 @@ bool TweenManager::Capture(TweenSlot& s) {
 }
 
 void TweenManager::Apply(TweenSlot& s, float t, int loop, Handled* alive) {
-    const float e = EaseValue(s.ease, t, s.overshoot);
+    const float e = s.ease == Ease::Linear ? Clamp01(t) : EaseValue(s.ease, t, s.overshoot);
     const float increments = s.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.f;
     // start * (1 - e) + end * e is exactly `end` at e = 1, where start + (end - start) * e may not be.
     const Vector4 value = s.start * (1.f - e) + s.end * e + (s.end - s.start) * increments;
@@ -121,7 +131,7 @@ void TweenManager::Apply(TweenSlot& s, float t, int loop, Handled* alive) {
                 q = glm::slerp(s.startRotation, s.endRotation, e);
                 if (increments != 0.f) q = Turns(s.startRotation, s.endRotation, increments) * q;
             } else {
-                q = QuaternionFromEuler(Xyz(value));
+                q = FromEuler(Xyz(value));
             }
             if (s.kind == TweenKind::Rotation) {
                 tr->SetRotation(q);
@@ -145,7 +155,7 @@ void TweenManager::Apply(TweenSlot& s, float t, int loop, Handled* alive) {
             } else if (s.kind == TweenKind::PunchScale || s.kind == TweenKind::ShakeScale) {
                 tr->SetLocalScale(Xyz(s.start) + offset);
             } else {
-                tr->SetLocalRotation(offset == Vector3(0.f) ? s.startRotation : s.startRotation * QuaternionFromEuler(offset));
+                tr->SetLocalRotation(s.startRotation * FromEuler(offset));
             }
             break;
         }

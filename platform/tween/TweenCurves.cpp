@@ -22,20 +22,25 @@ float Unit(uint32_t seed, uint32_t k, uint32_t salt) {
     return static_cast<float>(Mix(seed * 0x9E3779B9U + k * 0x85EBCA6BU + salt) >> 8) * (1.f / 16777216.f);
 }
 
-// The k-th shake point (1 .. vibrato - 1); points 0 and vibrato are at rest.
-Vector3 ShakePoint(int k, int vibrato, const Vector3& strength, float randomness, bool fadeOut, uint32_t seed) {
+// The shake's random axis, and a direction across it to tilt the points about.
+void ShakeAxes(uint32_t seed, ShakeCache& c) {
+    const float yaw = Unit(seed, 0, 1) * 2.f * PI;
+    const float up = Unit(seed, 0, 2) * 2.f - 1.f;
+    const float ring = std::sqrt(std::max(0.f, 1.f - up * up));
+    c.base = Vector3(ring * std::cos(yaw), up, ring * std::sin(yaw));
+    const Vector3 helper = std::fabs(c.base.y) < 0.9f ? Vector3(0.f, 1.f, 0.f) : Vector3(1.f, 0.f, 0.f);
+    c.side = glm::normalize(glm::cross(c.base, helper));
+}
+
+// The k-th shake point (1 .. vibrato - 1): the axis flipped every other point and tilted at
+// random about a random direction across it. Points 0 and vibrato are at rest.
+Vector3 ShakePoint(int k, int vibrato, const Vector3& strength, float randomness, bool fadeOut, uint32_t seed,
+                   const ShakeCache& c) {
     if (k <= 0 || k >= vibrato) return Vector3(0.f);
-    // One random base direction per shake; each point flips it and tilts it at random.
-    const float baseYaw = Unit(seed, 0, 1) * 2.f * PI;
-    const float baseUp = Unit(seed, 0, 2) * 2.f - 1.f;
-    const float ring = std::sqrt(std::max(0.f, 1.f - baseUp * baseUp));
-    const Vector3 base(ring * std::cos(baseYaw), baseUp, ring * std::sin(baseYaw));
-    const Vector3 helper = std::fabs(base.y) < 0.9f ? Vector3(0.f, 1.f, 0.f) : Vector3(1.f, 0.f, 0.f);
-    const Vector3 side = glm::normalize(glm::cross(base, helper));
     const float spin = Unit(seed, static_cast<uint32_t>(k), 3) * 2.f * PI;
-    const Vector3 axis = glm::angleAxis(spin, base) * side;
+    const Vector3 axis = glm::angleAxis(spin, c.base) * c.side;
     const float tilt = glm::radians((Unit(seed, static_cast<uint32_t>(k), 4) * 2.f - 1.f) * randomness);
-    Vector3 direction = glm::angleAxis(tilt, axis) * base;
+    Vector3 direction = glm::angleAxis(tilt, axis) * c.base;
     if (k % 2 == 0) direction = -direction;
     const float amplitude = fadeOut ? 1.f - static_cast<float>(k) / static_cast<float>(vibrato) : 1.f;
     return direction * strength * amplitude;
@@ -47,7 +52,7 @@ float JumpHop(float t, int jumps) {
     if (!(t > 0.f) || t >= 1.f) return 0.f;
     const int n = std::max(1, jumps);
     const float phase = t * static_cast<float>(n);
-    const float s = phase - std::floor(phase);
+    const float s = phase - static_cast<float>(static_cast<int>(phase));  // t > 0: truncation is floor
     return 4.f * s * (1.f - s);
 }
 
@@ -72,9 +77,10 @@ Vector3 Shake(float t, const Vector3& strength, int vibrato, float randomness, b
     ShakeCache local;
     ShakeCache& c = cache ? *cache : local;
     if (c.segment != k) {
+        if (c.segment < 0) ShakeAxes(seed, c);
         // Moving on by one move, the old end is the new start.
-        c.from = c.segment == k - 1 ? c.to : ShakePoint(k, n, strength, randomness, fadeOut, seed);
-        c.to = ShakePoint(k + 1, n, strength, randomness, fadeOut, seed);
+        c.from = c.segment == k - 1 ? c.to : ShakePoint(k, n, strength, randomness, fadeOut, seed, c);
+        c.to = ShakePoint(k + 1, n, strength, randomness, fadeOut, seed, c);
         c.segment = k;
     }
     return c.from * (1.f - within) + c.to * within;

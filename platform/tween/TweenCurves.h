@@ -20,6 +20,8 @@ struct ShakeCache {
     int segment = -1;
     Vector3 from{0.f};
     Vector3 to{0.f};
+    Vector3 base{0.f};  // the shake's random axis and a direction across it, made once
+    Vector3 side{0.f};
 };
 
 // A shake: `vibrato` straight moves between random offsets of up to `strength` per axis, ending

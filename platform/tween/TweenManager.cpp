@@ -35,10 +35,10 @@ bool LoopPosition(const TweenSlot& s, double local, bool finishing, int& loop, f
         t = 1.f;
         return true;
     }
-    const double loops = std::max(local, 0.0) * s.inverseDuration;
-    const double whole = std::floor(loops);
-    loop = whole > MAX_LOOP_INDEX ? MAX_LOOP_INDEX : static_cast<int>(whole);
-    t = static_cast<float>(std::min(loops - whole, 1.0));
+    // Truncation is floor here (never negative) and, unlike std::floor on baseline x86-64, no call.
+    const double loops = std::min(std::max(local, 0.0) * s.inverseDuration, static_cast<double>(MAX_LOOP_INDEX));
+    loop = static_cast<int>(loops);
+    t = static_cast<float>(std::min(loops - loop, 1.0));
     return false;
 }
 
@@ -226,11 +226,7 @@ void TweenManager::GotoChildren(uint32_t index, double time, bool finishing, boo
     for (size_t n = 0; n < count; ++n) {
         const SequenceEntry e = Slot(index).children[backwards ? count - 1 - n : n];
         TweenSlot* c = Child(e);
-        if (!c) continue;
-        if (c->target.watched && !c->target.alive) {
-            MarkDead(*c);
-            continue;
-        }
+        if (!c) continue;  // killed on its own; a dead target is noticed when it is reached
         if (time < e.at && !finishing) {
             if (backwards && c->started) ApplyStart(e.index);
             continue;
