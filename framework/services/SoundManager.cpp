@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "framework/core/Log.h"
+#include "framework/core/Options.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -22,7 +23,7 @@ std::function<bool()>& DebugModeQuery() {
     return s_query;
 }
 
-bool SoundOn() { return SoundOnQuery() ? SoundOnQuery()() : true; }
+bool SoundOn() { return SoundOnQuery() ? SoundOnQuery()() : Options::SoundOn(); }
 bool IsDebugMode() { return DebugModeQuery() ? DebugModeQuery()() : false; }
 
 void LowerInto(std::string& out, std::string_view text) {
@@ -51,8 +52,14 @@ void SoundManager::Initialize(InitializeCallback) {
     m_isMuted = !SoundOn();
 }
 
+void SoundManager::OnCreateSingleton() {
+    SystemBehaviour<SoundManager>::OnCreateSingleton();
+    OptionEffects::SetSoundMute(this, this);
+}
+
 void SoundManager::OnDestroySingleton() {
     SystemBehaviour<SoundManager>::OnDestroySingleton();
+    OptionEffects::ClearSoundMute(this);
     m_bgmCurrent.reset();
 }
 

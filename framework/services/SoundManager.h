@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/core/OptionEffects.h"
 #include "framework/core/SystemBehaviour.h"
 #include "framework/services/UISfx.h"
 #include "platform/audio/AudioClip.h"
@@ -22,7 +23,7 @@ class Transform;
 
 namespace Orvix::Sound {
 
-class SoundManager : public Generic::SystemBehaviour<SoundManager> {
+class SoundManager : public Generic::SystemBehaviour<SoundManager>, public ISoundMute {
 public:
     using ClipPtr = std::shared_ptr<Platform::AudioClip>;
 
@@ -35,8 +36,9 @@ public:
     void Initialize(InitializeCallback callback) override;
 
     bool IsMuted() const { return m_isMuted; }
-    // Sets the flag and mutes or unmutes the music at once, without restarting it.
-    void Mute(bool mute);
+    // Sets the flag and mutes or unmutes the music at once, without restarting it. The sound
+    // option calls this when it changes.
+    void Mute(bool mute) override;
     // Follows the sound option again; the music source is left as it is.
     void OnOptionChanged();
 
@@ -53,8 +55,8 @@ public:
     // The named effect (letter case ignored) at its own volume x volume; unknown names are silent.
     void Play(std::string_view sfxName, float volume = 1.f);
 
-    // Where the manager reads the sound option and the debug switch. Until the options and the
-    // system configuration are wired in, sound is on and debug mode is off.
+    // Where the manager reads the sound option (Options::SoundOn unless replaced) and the debug
+    // switch (off until the system configuration provides it). Empty restores the default.
     static void SetSoundOptionQuery(std::function<bool()> soundOn);
     static void SetDebugModeQuery(std::function<bool()> debugMode);
 
@@ -66,6 +68,8 @@ public:
     std::vector<UISfx> m_uiSfx;
 
 protected:
+    // Announces itself to the options, so the sound option mutes and unmutes the music.
+    void OnCreateSingleton() override;
     void OnDestroySingleton() override;
 
 private:

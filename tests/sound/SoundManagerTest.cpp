@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
 #include "framework/core/Log.h"
+#include "framework/core/Options.h"
 #include "framework/services/SoundManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -216,6 +219,47 @@ TEST_F(SoundFixture, TheSoundOptionDecidesTheMuteFlag) {
     m_manager->Initialize(nullptr);
     m_manager->PlayMusic(Clip("quiet"), 0.f);
     EXPECT_TRUE(Music().Mute());
+}
+
+// The real sound option, in a data folder of the test's own.
+TEST(SoundManager, TheSoundOptionMutesAndUnmutesWithoutRestarting) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tavrin-sound-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    Platform::HeadlessConfig config = Config();
+    config.dataDir = folder.string();
+    {
+        Platform::HeadlessHost host(config);
+        TextsTest::LogRecorder log;
+        Orvix::Options::SetSoundOn(true);
+        host.Step(1);
+        auto* manager = Platform::Object::Create("Sound")->AddComponent<SoundManager>();
+        manager->m_uiSfx = {{"coin", 1.f, Clip("coin", 0.5f)}};
+        manager->Initialize(nullptr);
+        log.Clear();
+        EXPECT_FALSE(manager->IsMuted());
+        manager->PlayMusic(Clip("track"), 0.f);
+        host.Step(10);
+        auto& system = Platform::Engine::Current().System<Platform::AudioSystem>();
+        Platform::AudioSource& music = *manager->m_bgmAudioSource.Get();
+
+        Orvix::Options::SetSoundOn(false);
+        EXPECT_TRUE(manager->IsMuted());
+        EXPECT_TRUE(music.Mute());
+        const int voices = system.ActiveVoices();
+        manager->Play("coin");
+        EXPECT_EQ(system.ActiveVoices(), voices);
+
+        host.Step(5);
+        const float position = music.Time();
+        Orvix::Options::SetSoundOn(true);
+        EXPECT_FALSE(manager->IsMuted());
+        EXPECT_FALSE(music.Mute());
+        EXPECT_TRUE(music.IsPlaying());
+        EXPECT_GE(music.Time(), position);
+        EXPECT_EQ(log.Count(Platform::Debug::Severity::Warning, "Sound option set without a sound manager; only the value is stored"), 0);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 TEST(SoundManager, ARepeatedNameIsReportedAndTheFirstEntryPlays) {
