@@ -2,10 +2,19 @@
 
 #include <cstdio>
 
+#include "platform/core/Application.h"
 #include "platform/core/HeadlessHost.h"
 #include "platform/core/WindowHost.h"
+#include "platform/services/PlatformLogFile.h"
 
 namespace Tavrin::App {
+namespace {
+// The log file lives in the data directory, so it can only start once the engine knows it.
+struct LogFileScope {
+    LogFileScope() { Platform::PlatformLogFile::Install(Platform::Application::PersistentDataPath()); }
+    ~LogFileScope() { Platform::PlatformLogFile::Uninstall(); }
+};
+}  // namespace
 
 std::vector<CommandEntry>& Commands() {
     static std::vector<CommandEntry> s_commands;
@@ -24,6 +33,7 @@ int RunInHost(const GlobalOptions& options, const std::function<void(Platform::E
         config.seed = options.seed;
         config.dataDir = options.dataDir;
         Platform::HeadlessHost host(config);
+        LogFileScope logFile;
         setup(host.GetEngine());
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             if (host.Step(1) == 0) break;
@@ -39,6 +49,7 @@ int RunInHost(const GlobalOptions& options, const std::function<void(Platform::E
         std::fprintf(stderr, "tavrin: %s\n  (no display? run with --headless)\n", host.Error().c_str());
         return 1;
     }
+    LogFileScope logFile;
     setup(host.GetEngine());
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!host.RunFrame()) break;

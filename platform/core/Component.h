@@ -41,6 +41,8 @@ public:
     void SetEnabled(bool enabled);
     // Its object is active in the hierarchy, it is enabled, and it is not being destroyed.
     bool IsActiveAndEnabled() const { return m_enableDelivered; }
+    // Destroyed (alone or with its object) and waiting for the end of the frame.
+    bool IsDestroyed() const { return m_destroyPending; }
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}
