@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/services/SoundManager.h"
 #include "framework/table/TextTable.h"
 #include "game/progression/Player.h"
 #include "game/stacking/ContentConfigure.h"
@@ -25,9 +26,13 @@ Player* CurrentPlayer() { return Player::Instance(); }
 
 Pet* CurrentPet() { return PetManager::IsValidInstance() ? PetManager::Instance()->CurrentPet() : nullptr; }
 
-void PlaySfx(std::string_view name) {}
+void PlaySfx(std::string_view name) {
+    if (Orvix::Sound::SoundManager::IsValidInstance()) Orvix::Sound::SoundManager::Instance()->Play(name);
+}
 
-void PlayClip(const std::shared_ptr<Platform::AudioClip>& clip, float volume) {}
+void PlayClip(const std::shared_ptr<Platform::AudioClip>& clip, float volume) {
+    if (Orvix::Sound::SoundManager::IsValidInstance()) Orvix::Sound::SoundManager::Instance()->Play(clip, volume);
+}
 
 void LightHaptics() {
     if (Orvix::SystemConfigure::IsValidInstance()) Orvix::SystemConfigure::Instance()->TriggerHaptics();

@@ -8,6 +8,9 @@
 #include "framework/core/Log.h"
 #include "framework/core/ObjectPoolManager.h"
 #include "framework/core/Scene.h"
+#include "framework/services/SoundManager.h"
+#include "game/audio/SoundBank.h"
+#include "game/audio/SoundTable.h"
 #include "game/stacking/Block.h"
 #include "game/stacking/CameraController.h"
 #include "game/stacking/ColorController.h"
@@ -286,6 +289,13 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     // Skin 0, which every profile owns, is the plain tile.
     managers->AddComponent<SkinManager>()->m_textures.push_back(Materials().block->MainTexture());
     if (!Orvix::ObjectPoolManager::IsValidInstance()) Orvix::ObjectPoolManager::CreateInstance();
+    Audio::SoundTable soundTable;
+    if (options.withSound && !Orvix::Sound::SoundManager::IsValidInstance()) {
+        soundTable = Audio::SoundTable::Load(Audio::SoundTable::DefaultPath());
+        auto* sound = Object::Create("SoundManager")->AddComponent<Orvix::Sound::SoundManager>();
+        Audio::SoundBank::Shared().Configure(*sound, soundTable);
+        sound->Initialize(nullptr);
+    }
 
     // Camera, light and fog.
     const json& cam = Section(cameraFile, "camera");
@@ -350,6 +360,10 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     }
     board->m_refMaterial = Materials().block;
     board->m_comboSfxVolume = Number(boardValues, "m_comboSfxVolume", 1.f);
+    if (options.withSound) {
+        board->m_comboSfxClips = Audio::SoundBank::Shared().ComboClips();
+        board->m_comboSfxVolume *= soundTable.comboVolume;
+    }
     board->m_cheatRandomisation = Number(boardValues, "m_cheatRandomisation", 1.f);
     board->m_blockAnchor = Object::Create("BlockAnchor", boardTransform);
     board->m_pieceAnchor = Object::Create("PieceAnchor", boardTransform);

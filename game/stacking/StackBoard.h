@@ -20,6 +20,9 @@ class RecordStack;
 
 struct StackBoardOptions {
     bool withRecordStacks = true;
+    // The sound manager with the generated effects and the combo notes (rendering them takes a
+    // few tenths of a second, so tests leave it out).
+    bool withSound = false;
     // Directory of the designer files; empty: the shipped assets/stacking/.
     std::string assetDirectory;
 };
