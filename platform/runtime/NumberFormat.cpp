@@ -17,6 +17,9 @@ namespace {
 // build huge strings.
 constexpr int MAX_PRECISION = 40;
 constexpr int MAX_DIGITS = 48;
+// Significant digits taken from a double before rounding it for a standard format: beyond the
+// 17 that identify it, enough that rounding at any shown position decides as the exact value.
+constexpr int EXACT_DIGITS = 24;
 
 // value = 0.d1 d2 ... dn x 10^exponent; no leading or trailing zeros; count 0 means zero.
 struct Digits {
@@ -269,7 +272,7 @@ void FormatStandard(std::string& out, const Culture& c, const FormatArg& v, char
         case 'F':
         case 'N': {
             const int decimals = p >= 0 ? p : c.NumberDecimalDigits();
-            ToDigits(d, v, MAX_DIGITS);
+            ToDigits(d, v, EXACT_DIGITS);
             RoundTo(d, d.exponent + decimals);
             AppendSign(out, c, d);
             AppendFixed(out, c, d, decimals, kind == 'N');
@@ -277,7 +280,7 @@ void FormatStandard(std::string& out, const Culture& c, const FormatArg& v, char
         }
         case 'P': {
             const int decimals = p >= 0 ? p : c.PercentDecimalDigits();
-            ToDigits(d, v, MAX_DIGITS);
+            ToDigits(d, v, EXACT_DIGITS);
             if (!IsZero(d)) d.exponent += 2;
             RoundTo(d, d.exponent + decimals);
             AppendSign(out, c, d);
@@ -288,7 +291,7 @@ void FormatStandard(std::string& out, const Culture& c, const FormatArg& v, char
         }
         case 'E': {
             const int decimals = p >= 0 ? p : 6;
-            ToDigits(d, v, MAX_DIGITS);
+            ToDigits(d, v, EXACT_DIGITS);
             RoundTo(d, decimals + 1);
             AppendSign(out, c, d);
             AppendScientific(out, c, d, decimals, upper ? 'E' : 'e', 3);
@@ -307,7 +310,7 @@ void FormatStandard(std::string& out, const Culture& c, const FormatArg& v, char
             maxDigits = p;
         }
     } else if (p > 0 && kind == 'G') {
-        FromDouble(d, v.Double(), MAX_DIGITS);
+        FromDouble(d, v.Double(), EXACT_DIGITS);
         RoundTo(d, p);
         maxDigits = p;
     } else {
