@@ -34,6 +34,9 @@ public:
     // the capacity and version that list would have.
     class AssetList {
     public:
+        // Spelled out: a nested class with member initialisers is not yet default-constructible
+        // where the enclosing class's own members are initialised.
+        AssetList() : m_capacity(0), m_version(0) {}
         void Add(AssetPtr asset);
         size_t Count() const { return m_items.size(); }
         const AssetPtr& operator[](size_t i) const { return m_items[i]; }
@@ -48,8 +51,8 @@ public:
 
     private:
         std::vector<AssetPtr> m_items;
-        int32_t m_capacity = 0;
-        int32_t m_version = 0;
+        int32_t m_capacity;
+        int32_t m_version;
     };
 
     // What the profile needs from the rest of the game and cannot own: the main scene's mission
