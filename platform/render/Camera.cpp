@@ -19,6 +19,7 @@ Matrix4 RigidWorld(const Transform& t) {
 
 }  // namespace
 
+// "UI" is layer 5 from the start (Layers), so the default mask can leave it out without a lookup.
 Camera::Camera() : Component(NONE), m_cullingMask(ALL_LAYERS & ~(1u << 5)) {}
 
 Camera::~Camera() {
