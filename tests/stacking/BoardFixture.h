@@ -56,11 +56,11 @@ protected:
         return c;
     }
 
-    BoardTest() : host(Config()) {
+    explicit BoardTest(bool withRecordStacks = false) : host(Config()) {
         Platform::Debug::SetStderrEnabled(false);
         Tavrin::Player::ResetInstance();
         Tavrin::StackBoardOptions options;
-        options.withRecordStacks = WithRecordStacks();
+        options.withRecordStacks = withRecordStacks;
         scene = Tavrin::StackBoard::Build(options);
         player = Tavrin::Player::Create(host.GetEngine().DataPath() + "player.dat");
         board = scene.board;
@@ -70,8 +70,6 @@ protected:
         Tavrin::Player::ResetInstance();
         Platform::Debug::SetStderrEnabled(true);
     }
-
-    virtual bool WithRecordStacks() const { return false; }
 
     double Now() { return host.GetEngine().GameTime(); }
 
