@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
@@ -10,6 +8,7 @@
 #include "game/progression/PlayerSerializer.h"
 #include "platform/core/Debug.h"
 #include "platform/services/AtomicFile.h"
+#include "tests/progression/RunCommand.h"
 
 using Tavrin::MissionType;
 using Tavrin::Player;
@@ -32,23 +31,9 @@ std::string FindProgram(const char* name) {
     return {};
 }
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result RunCommand(const std::string& command) {
-    Result r;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    r.status = ::pclose(pipe);
-    return r;
-}
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+using ProfileTest::CommandResult;
+using ProfileTest::Quote;
+using ProfileTest::RunCommand;
 
 // The same text the C# program prints for a profile.
 std::string Dump(const Player& p) {
@@ -97,9 +82,9 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_dir = pattern;
         // The assembly must be named "Tavrin": the library name in the files is the game's.
-        const Result built = RunCommand(fmt::format("{} -nologo -out:{} {}", Quote(m_mcs), Quote(m_dir + "/Tavrin.exe"),
+        const CommandResult built = RunCommand(fmt::format("{} -nologo -out:{} {}", Quote(m_mcs), Quote(m_dir + "/Tavrin.exe"),
                                              Quote(std::string(TAVRIN_SOURCE_DIR) + "/tests/interop/ProfileInterop.cs")));
-        ASSERT_EQ(built.status, 0) << built.out;
+        ASSERT_EQ(built.exitCode, 0) << built.out;
         Platform::Debug::SetStderrEnabled(false);
     }
     void TearDown() override {
@@ -109,7 +94,7 @@ protected:
         if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
     }
 
-    Result Mono(const std::string& args) { return RunCommand(fmt::format("{} {} {}", Quote(m_mono), Quote(m_dir + "/Tavrin.exe"), args)); }
+    CommandResult Mono(const std::string& args) { return RunCommand(fmt::format("{} {} {}", Quote(m_mono), Quote(m_dir + "/Tavrin.exe"), args)); }
     std::string At(const char* name) const { return m_dir + "/" + name; }
 
     std::string m_mcs, m_mono, m_dir;
@@ -128,12 +113,12 @@ TEST_F(RuntimeInterop, TheRuntimeReadsOurFileAndWritesItBackByteForByte) {
     p->ClaimMissionReward(MissionType::Normal, Tavrin::Mission{1});
     ASSERT_TRUE(p->Save());
 
-    const Result dumped = Mono(fmt::format("dump {}", Quote(At("ours.dat"))));
-    ASSERT_EQ(dumped.status, 0) << dumped.out;
+    const CommandResult dumped = Mono(fmt::format("dump {}", Quote(At("ours.dat"))));
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.out;
     EXPECT_EQ(dumped.out, Dump(*p));
 
-    const Result resaved = Mono(fmt::format("resave {} {}", Quote(At("ours.dat")), Quote(At("theirs.dat"))));
-    ASSERT_EQ(resaved.status, 0) << resaved.out;
+    const CommandResult resaved = Mono(fmt::format("resave {} {}", Quote(At("ours.dat")), Quote(At("theirs.dat"))));
+    ASSERT_EQ(resaved.exitCode, 0) << resaved.out;
     const std::string ours = Platform::ReadWholeFile(At("ours.dat")).value();
     const std::string theirs = Platform::ReadWholeFile(At("theirs.dat")).value();
     EXPECT_EQ(theirs, ours);
@@ -148,10 +133,10 @@ TEST_F(RuntimeInterop, TheRuntimeReadsOurFileAndWritesItBackByteForByte) {
 
 TEST_F(RuntimeInterop, WeReadTheRuntimesFilesWithTheirSharedReferences) {
     for (const char* mode : {"write-rich", "write-fresh"}) {
-        const Result written = Mono(fmt::format("{} {}", mode, Quote(At("runtime.dat"))));
-        ASSERT_EQ(written.status, 0) << written.out;
-        const Result dumped = Mono(fmt::format("dump {}", Quote(At("runtime.dat"))));
-        ASSERT_EQ(dumped.status, 0) << dumped.out;
+        const CommandResult written = Mono(fmt::format("{} {}", mode, Quote(At("runtime.dat"))));
+        ASSERT_EQ(written.exitCode, 0) << written.out;
+        const CommandResult dumped = Mono(fmt::format("dump {}", Quote(At("runtime.dat"))));
+        ASSERT_EQ(dumped.exitCode, 0) << dumped.out;
 
         const std::string bytes = Platform::ReadWholeFile(At("runtime.dat")).value();
         std::string error;
