@@ -164,3 +164,27 @@ TEST_F(BadFileKeeping, AFileTooLargeForAProfileIsRefusedUnread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BadFileKeeping, EveryTruncationOfOurFileIsRefusedAndStartsAFreshProfile) {
+    Player* rich = CreateRich();
+    const std::string bytes = RichBytes(*rich);
+    Player::ResetInstance();
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        std::string error;
+        ASSERT_FALSE(PlayerSerializer::Read(std::string_view(bytes).substr(0, cut), error)) << "cut at " << cut;
+        ASSERT_EQ(error.rfind("at byte ", 0), 0u) << error;
+        if (cut % 61 != 0) continue;
+        // Through the file, as at start-up: a fresh profile, the cut file kept beside it.
+        WriteFile(bytes.substr(0, cut));
+        Player* fresh = Player::LoadOrCreate(Path());
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(fresh->GamePoints(), 0);
+        EXPECT_EQ(ReadFile("player.dat.bad"), bytes.substr(0, cut));
+        std::filesystem::remove(Path("player.dat.bad"));
+        Player::ResetInstance();
+    }
+}
+
+}  // namespace
