@@ -40,11 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!player) return 0;
     player->VerifyData();
     std::string saved;
-    Tavrin::PlayerSerializer::Write(*player, saved);
+    if (!Tavrin::PlayerSerializer::Write(*player, saved)) std::abort();
     std::unique_ptr<Tavrin::Player> back = Tavrin::PlayerSerializer::Read(saved, error);
     if (!back) std::abort();
     std::string resaved;
-    Tavrin::PlayerSerializer::Write(*back, resaved);
-    if (resaved != saved) std::abort();
+    if (!Tavrin::PlayerSerializer::Write(*back, resaved) || resaved != saved) std::abort();
     return 0;
 }

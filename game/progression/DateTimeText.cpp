@@ -1,5 +1,6 @@
 #include "game/progression/DateTimeText.h"
 
+#include <array>
 #include <cctype>
 #include <fmt/format.h>
 #include <map>
@@ -7,7 +8,6 @@
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
-#include <vector>
 
 #include "platform/runtime/Culture.h"
 
@@ -96,7 +96,10 @@ std::optional<int64_t> DateTimeText::Parse(std::string_view text, DateOrder ambi
         int64_t value;
         size_t digits;
     };
-    std::vector<Number> numbers;
+    // At most six numbers belong to a date and time; a fixed array keeps a parse free of the
+    // heap, as the mission display asks every frame.
+    std::array<Number, 6> numbers{};
+    size_t count = 0;
     std::optional<bool> pm;
     size_t i = 0;
     while (i < text.size()) {
@@ -109,7 +112,8 @@ std::optional<int64_t> DateTimeText::Parse(std::string_view text, DateOrder ambi
                 value = value * 10 + (text[i] - '0');
                 ++i;
             }
-            numbers.push_back({value, digits});
+            if (count == numbers.size()) return std::nullopt;
+            numbers[count++] = {value, digits};
             continue;
         }
         // A designator may contain separators ("p. m."), so try those before splitting.
@@ -147,7 +151,7 @@ std::optional<int64_t> DateTimeText::Parse(std::string_view text, DateOrder ambi
         if (!ignored) return std::nullopt;
         i = end;
     }
-    if (numbers.size() != 5 && numbers.size() != 6) return std::nullopt;
+    if (count != 5 && count != 6) return std::nullopt;
 
     int64_t year;
     int64_t month;
@@ -176,7 +180,7 @@ std::optional<int64_t> DateTimeText::Parse(std::string_view text, DateOrder ambi
     if (year >= 2400) year -= 543;
     int64_t hour = numbers[3].value;
     const int64_t minute = numbers[4].value;
-    const int64_t second = numbers.size() == 6 ? numbers[5].value : 0;
+    const int64_t second = count == 6 ? numbers[5].value : 0;
     if (pm.has_value()) {
         if (hour > 12) return std::nullopt;
         hour = (hour % 12) + (*pm ? 12 : 0);

@@ -151,9 +151,8 @@ Player* Player::LoadOrCreate(const std::string& filePath) {
 
 bool Player::Save(std::string* error) {
     std::string bytes;
-    PlayerSerializer::Write(*this, bytes);
-    std::string reason;
-    if (Platform::WriteFileAtomically(FilePathName(), bytes, &reason)) return true;
+    std::string reason = "the profile could not be laid out";
+    if (PlayerSerializer::Write(*this, bytes) && Platform::WriteFileAtomically(FilePathName(), bytes, &reason)) return true;
     Orvix::Log::Error(fmt::format("The profile cannot be saved to {}: {}", FilePathName(), reason));
     if (error) *error = reason;
     return false;

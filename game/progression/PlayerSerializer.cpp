@@ -334,12 +334,13 @@ std::unique_ptr<Player> PlayerSerializer::FromGraph(const Graph& graph, std::str
     return player;
 }
 
-void PlayerSerializer::Write(const Player& player, std::string& out) {
+bool PlayerSerializer::Write(const Player& player, std::string& out) {
     Graph graph;
     ToGraph(player, graph);
     std::string error;
-    // The graph is built here from a valid profile; a failure would be a fault of this file.
-    if (!WriteGraph(graph, out, &error)) Orvix::Log::Error("Profile graph could not be written: " + error);
+    if (WriteGraph(graph, out, &error)) return true;
+    Orvix::Log::Error("The profile could not be laid out for its file: " + error);
+    return false;
 }
 
 std::unique_ptr<Player> PlayerSerializer::Read(std::string_view bytes, std::string& error) {

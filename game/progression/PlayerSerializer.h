@@ -21,8 +21,9 @@ public:
     // Larger than any profile could be; a bigger file is refused unread.
     static constexpr size_t MAX_FILE_BYTES = 1 << 20;
 
-    // The file's bytes, appended to `out`.
-    static void Write(const Player& player, std::string& out);
+    // The file's bytes, appended to `out`. False (logged) only if the profile could not be laid
+    // out, which would be a fault of this class; `out` is then not to be written anywhere.
+    static bool Write(const Player& player, std::string& out);
     // The profile in `bytes`, exactly as stored (no repair); none with `error` set when the bytes
     // are not a profile: a format error, or a class or member layout other than the profile's.
     static std::unique_ptr<Player> Read(std::string_view bytes, std::string& error);

@@ -148,7 +148,7 @@ TEST_F(RuntimeInterop, WeReadTheRuntimesFilesWithTheirSharedReferences) {
         EXPECT_EQ(Platform::ReadWholeFile(std::string(TAVRIN_SOURCE_DIR) + "/tests/nrbf/data/" + fixture).value_or(""), bytes);
         // Our writer lays the same profile out exactly as the runtime did.
         std::string again;
-        PlayerSerializer::Write(*p, again);
+        ASSERT_TRUE(PlayerSerializer::Write(*p, again));
         EXPECT_EQ(again, bytes) << mode;
     }
 }

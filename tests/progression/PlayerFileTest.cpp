@@ -151,7 +151,7 @@ TEST_F(PlayerFile, RichProfileComesBackWhole) {
 TEST_F(PlayerFile, FileRecordsFollowTheRuntimeLayout) {
     Player* fresh = Player::Create("/tmp/player.dat");
     std::string bytes;
-    PlayerSerializer::Write(*fresh, bytes);
+    ASSERT_TRUE(PlayerSerializer::Write(*fresh, bytes));
     // The runtime's own file of the same first-start profile, byte for byte.
     EXPECT_EQ(bytes, DataFile("runtime_fresh.dat"));
 }
@@ -225,7 +225,7 @@ TEST_F(PlayerFile, LargeCapacityAndLongTextsInAnyScriptSurvive) {
     EXPECT_EQ(back->PetList().Count(), 2u);
     EXPECT_EQ(back->FilePathName(), path);
     std::string again;
-    PlayerSerializer::Write(*back, again);
+    ASSERT_TRUE(PlayerSerializer::Write(*back, again));
     EXPECT_EQ(again, bytes);
 }
 
