@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/stacking/Entity.h"
 #include "game/stacking/Stack.h"
 #include "game/stacking/StackCallback.h"
 #include "game/stacking/StackData.h"

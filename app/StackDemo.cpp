@@ -1,0 +1,158 @@
+// tavrin --demo stack: the play board in a window with the two record towers beside it. Space, a
+// click or a tap drops; after a miss C takes the continue and N declines; after a round Space,
+// Return or a click starts the next one. With --autoplay the bot plays.
+//
+// tavrin --demo autoplay (also --autoplay without a demo): the bot plays --rounds rounds with
+// the --mix of drops and prints one JSON line per round; headless it runs as fast as it can.
+// The player's files are written only when --data-dir names where.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/Registry.h"
+#include "app/Run.h"
+#include "framework/table/TextTable.h"
+#include "framework/table/TextTableFile.h"
+#include "game/progression/Player.h"
+#include "game/stacking/AutoplayBot.h"
+#include "game/stacking/CameraController.h"
+#include "game/stacking/ContentConfigure.h"
+#include "game/stacking/PlayStack.h"
+#include "game/stacking/StackBoard.h"
+#include "game/stacking/StackRound.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Object.h"
+#include "platform/render/TextMesh.h"
+#include "platform/runtime/Culture.h"
+
+using namespace Tavrin;
+using Tavrin::App::GlobalOptions;
+
+namespace {
+
+std::unique_ptr<Orvix::Table::TextTable>& Texts() {
+    static std::unique_ptr<Orvix::Table::TextTable> s_table;
+    return s_table;
+}
+
+void PrepareTexts(const GlobalOptions& options) {
+    if (!options.locale.empty()) Platform::Culture::SetCurrent(options.locale);
+    Orvix::Table::TextTable::SetLanguageOverride(options.lang);
+    Texts() = Orvix::Table::TextTableFile::Load(Orvix::Table::TextTableFile::DefaultPath());
+    if (Texts()) Texts()->Initialize();
+}
+
+// What one run of the board holds between frames.
+struct Session {
+    StackBoard scene;
+    std::unique_ptr<StackRound> round;
+    std::unique_ptr<AutoplayBot> bot;
+    Platform::TextMesh* overlay = nullptr;
+    std::string shown;
+    int roundsDone = 0;
+    int overFrames = 0;
+};
+
+void UpdateOverlay(Session& s) {
+    if (!s.overlay) return;
+    const PlayStack& board = *s.scene.board;
+    const Player* player = Player::Instance();
+    const int fever = player ? player->FeverValue() * 100 / std::max(1, ContentConfigure::Instance()->m_feverMaxCount) : 0;
+    std::string text = "Floor " + std::to_string(board.CurrentFloor()) + "   Points " + std::to_string(board.CurrentPoints()) +
+                       "\nFever " + std::to_string(fever) + "%   Combo " + std::to_string(board.ComboCount());
+    if (s.round->ContinueOffered()) text += "\nMissed!  C: continue   N: end the round";
+    if (s.round->IsOver()) text += "\nRound over - Space for the next";
+    if (text != s.shown) {
+        s.shown = text;
+        s.overlay->SetText(text);
+    }
+}
+
+int RunBoard(const GlobalOptions& options, bool autoplay) {
+    AutoplayMix mix;
+    std::string error;
+    if (!options.autoplayMix.empty() && !AutoplayMix::Parse(options.autoplayMix, mix, &error)) {
+        std::fprintf(stderr, "tavrin: --mix %s: %s\n", options.autoplayMix.c_str(), error.c_str());
+        return 2;
+    }
+    const bool printRounds = autoplay && options.headless;
+    const bool saveFiles = !autoplay || !options.dataDir.empty();
+    if (printRounds) Platform::Debug::SetStderrEnabled(false);
+    auto session = std::make_shared<Session>();
+
+    auto setup = [&options, autoplay, saveFiles, session, mix](Platform::Engine& engine) {
+        PrepareTexts(options);
+        Player::ResetInstance();
+        if (saveFiles) {
+            Player::LoadOrCreate(Player::DefaultFilePath());
+        } else {
+            Player::Create(Player::DefaultFilePath());
+        }
+        StackBoardOptions boardOptions;
+        boardOptions.withSound = !options.headless;
+        session->scene = StackBoard::Build(boardOptions);
+        StackRound::Settings settings;
+        settings.saveFiles = saveFiles;
+        session->round = std::make_unique<StackRound>(session->scene, settings);
+        if (autoplay) session->bot = std::make_unique<AutoplayBot>(*session->round, mix, options.seed);
+        session->round->LoadRecords();
+        if (!options.headless) {
+            Platform::Object* label = Platform::Object::Create("Overlay", &session->scene.camera->GetTransform());
+            label->GetTransform().SetLocalPosition(Platform::Vector3(0.f, 3.1f, 9.f));
+            session->overlay = label->AddComponent<Platform::TextMesh>();
+            session->overlay->SetCharacterSize(0.42f);
+            session->overlay->SetAnchor(Platform::TextAnchor::UpperCenter);
+        }
+        session->round->Begin();
+    };
+
+    auto everyFrame = [&options, autoplay, printRounds, session](Platform::Engine& engine) {
+        Session& s = *session;
+        s.round->Update();
+        if (s.bot) s.bot->Update();
+        if (!autoplay && s.round->ContinueOffered()) {
+            if (Platform::Input::GetKeyDown(Platform::Key::C)) s.round->AnswerContinue(true);
+            if (Platform::Input::GetKeyDown(Platform::Key::N)) s.round->AnswerContinue(false);
+        }
+        if (s.round->IsOver()) {
+            if (s.overFrames++ == 0) {
+                ++s.roundsDone;
+                if (printRounds || autoplay) {
+                    std::printf("%s\n", s.round->Report().ToJson().c_str());
+                    std::fflush(stdout);
+                }
+                if (autoplay && s.roundsDone >= options.rounds) {
+                    Platform::Application::Quit();
+                    return;
+                }
+            }
+            const bool next = autoplay ? (options.headless || s.overFrames > 120)
+                                       : (s.overFrames > 30 && (Platform::Input::GetKeyDown(Platform::Key::Space) ||
+                                                                Platform::Input::GetKeyDown(Platform::Key::Return) ||
+                                                                Platform::Input::GetPointerDown()));
+            if (next) {
+                s.overFrames = 0;
+                s.round->Next();
+            }
+        }
+        UpdateOverlay(s);
+    };
+    const int code = App::RunInHost(options, setup, everyFrame);
+    Player::ResetInstance();
+    Texts().reset();
+    return code;
+}
+
+int RunStack(const GlobalOptions& options) { return RunBoard(options, options.autoplay); }
+int RunAutoplay(const GlobalOptions& options) { return RunBoard(options, true); }
+
+}  // namespace
+
+TAVRIN_DEMO({"stack", "the play board with the record towers; Space, a click or a tap drops (--autoplay: the bot plays)",
+             RunStack});
+TAVRIN_DEMO({"autoplay", "the bot plays --rounds rounds with the --mix of drops, one JSON line per round", RunAutoplay});
+// Until the main scene exists the game is the play board; `tavrin --headless --autoplay` runs the bot.
+TAVRIN_DEMO({"game", "the game (for now the play board; --autoplay lets the bot play)", RunStack});

@@ -1,0 +1,110 @@
+#include "game/stacking/StackRound.h"
+
+#include <fmt/format.h>
+
+#include "framework/core/Log.h"
+#include "game/progression/Player.h"
+#include "game/stacking/ContentConfigure.h"
+#include "game/stacking/PlayStack.h"
+#include "game/stacking/RecordStack.h"
+
+namespace Tavrin {
+
+std::string RoundReport::ToJson() const {
+    return fmt::format("{{\"round\":{},\"floors\":{},\"perfect\":{},\"fevers\":{},\"continues\":{},\"points\":{},\"frames\":{}}}",
+                       round, floors, perfect, fevers, continues, points, frames);
+}
+
+StackRound::StackRound(const StackBoard& scene, const Settings& settings) : m_scene(scene), m_settings(settings) {
+    PlayStack* board = m_scene.board;
+    board->onDropBlock += [](bool isPerfect) {
+        if (Player* player = Player::Instance()) player->IncFeverValue(isPerfect ? 2 : 1);
+    };
+    board->onGameOver += [this] { OnGameOver(); };
+}
+
+void StackRound::Begin() {
+    Orvix::Log::Trace("GAME START!!!");
+    m_retryCount = 0;
+    m_continueOffered = false;
+    m_over = false;
+    m_inFever = false;
+    const int round = m_report.round + 1;
+    m_report = RoundReport();
+    m_report.round = round;
+    m_running = true;
+    m_scene.board->StartGame();
+}
+
+void StackRound::Update() {
+    if (!m_running) return;
+    ++m_report.frames;
+    const bool inFever = m_scene.board->IsState(PlayStack::STATE_FEVER);
+    if (inFever && !m_inFever) ++m_report.fevers;
+    m_inFever = inFever;
+}
+
+void StackRound::OnGameOver() {
+    Orvix::Log::Trace("GAME OVER!!!");
+    const ContentConfigure& tuning = *ContentConfigure::Instance();
+    // No advertisement is needed to grant it here; everything else is the play sub-scene's rule.
+    if (m_scene.board->CurrentFloor() > tuning.m_minContinuableFloor && m_retryCount == 0) {
+        ++m_retryCount;
+        m_continueOffered = true;
+        return;
+    }
+    ShowResult();
+}
+
+void StackRound::AnswerContinue(bool yes) {
+    if (!m_continueOffered) return;
+    m_continueOffered = false;
+    if (!yes) {
+        ShowResult();
+        return;
+    }
+    ++m_report.continues;
+    m_scene.board->ContinueGame();
+}
+
+void StackRound::ShowResult() {
+    PlayStack* board = m_scene.board;
+    board->GameEnd();
+    const int score = board->CurrentFloor();
+    Player* player = Player::Instance();
+    if (m_settings.saveFiles && score > ContentConfigure::Instance()->m_minSaveFloor) {
+        if (player && score > player->HighestScore()) {
+            board->Save(RecordStack::HIGHEST_DATA);
+            if (m_scene.highest) m_scene.highest->SetUpdated(true);
+        }
+        board->Save(RecordStack::RECENT_DATA);
+        if (m_scene.recent) m_scene.recent->SetUpdated(true);
+    }
+    if (player) {
+        player->UpdateScore(score);
+        player->IncPerfect(board->PerfectCount());
+        if (m_settings.saveFiles) player->Save();
+    }
+    m_report.floors = score;
+    m_report.perfect = board->PerfectCount();
+    m_report.points = board->CurrentPoints();
+    m_running = false;
+    m_over = true;
+}
+
+void StackRound::LoadRecords() {
+    RecordStack* stacks[] = {m_scene.highest, m_scene.recent};
+    for (RecordStack* stack : stacks) {
+        if (!stack || !stack->IsUpdated()) continue;
+        stack->Load(stack->m_isHighestStack ? RecordStack::HIGHEST_DATA : RecordStack::RECENT_DATA);
+        stack->SetUpdated(false);
+    }
+}
+
+void StackRound::Next() {
+    LoadRecords();
+    m_scene.board->Reset();
+    Begin();
+}
+
+}  // namespace Tavrin
