@@ -1,15 +1,22 @@
 // tavrin --demo sound: every named effect, the perfect-drop notes, then each music loop in turn.
 // With --headless it runs the same sequence on the frame clock without a sound card.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 #include "app/Registry.h"
 #include "app/Run.h"
 #include "framework/services/SoundManager.h"
 #include "game/audio/SoundBank.h"
+#include "game/audio/SoundRecipes.h"
 #include "game/audio/SoundTable.h"
 #include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/services/AtomicFile.h"
 
 namespace {
 
@@ -70,6 +77,62 @@ TAVRIN_DEMO({"sound", "every sound effect, the combo notes and the three music l
         sound->Initialize(nullptr);
         root->AddComponent<SoundTour>()->table = table;
     });
+}});
+
+// 16-bit mono PCM in a RIFF container, so the sounds can be auditioned in any player.
+std::string Wave(const Tavrin::Audio::Buffer& samples) {
+    std::string out;
+    auto put32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    auto put16 = [&out](uint16_t v) { for (int i = 0; i < 2; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    const uint32_t rate = Tavrin::Audio::SAMPLE_RATE;
+    const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
+    out += "RIFF";
+    put32(36 + bytes);
+    out += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    out += "data";
+    put32(bytes);
+    for (float s : samples) {
+        const float clamped = s < -1.f ? -1.f : (s > 1.f ? 1.f : s);
+        put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(clamped * 32767.f))));
+    }
+    return out;
+}
+
+int ExportSounds(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    int written = 0;
+    auto write = [&](const std::string& name, const Tavrin::Audio::Buffer& samples) {
+        const std::string path = (std::filesystem::path(folder) / (name + ".wav")).string();
+        std::string error;
+        if (!Platform::WriteFileAtomically(path, Wave(samples), &error)) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+            return;
+        }
+        std::printf("%s\n", path.c_str());
+        ++written;
+    };
+    for (const std::string& name : Tavrin::Audio::EffectNames()) write(name, Tavrin::Audio::RenderEffect(name));
+    for (int i = 0; i < Tavrin::Audio::ComboNoteCount(); ++i) write("combo_" + std::to_string(i), Tavrin::Audio::RenderComboNote(i));
+    for (const std::string& name : Tavrin::Audio::MusicNames()) write("music_" + name, Tavrin::Audio::RenderMusic(name));
+    const int expected = static_cast<int>(Tavrin::Audio::EffectNames().size() + Tavrin::Audio::MusicNames().size()) +
+                         Tavrin::Audio::ComboNoteCount();
+    return written == expected ? 0 : 1;
+}
+
+TAVRIN_COMMAND({"sounds", "Tools for the game's generated sounds", [](CLI::App& sub) -> Action {
+    sub.require_subcommand(1);
+    CLI::App* exportCommand = sub.add_subcommand("export", "Write every generated sound as a WAV file, to audition them");
+    auto folder = std::make_shared<std::string>("sounds");
+    exportCommand->add_option("--dir", *folder, "The folder to write into")->capture_default_str();
+    return [exportCommand, folder](const GlobalOptions&) { return exportCommand->parsed() ? ExportSounds(*folder) : 2; };
 }});
 
 }  // namespace
