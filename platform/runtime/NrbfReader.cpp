@@ -353,6 +353,10 @@ private:
         m_graph.objects[index].layout = layoutIndex;
         // The layout vector may grow while nested records are read: copy what is needed first.
         const size_t count = m_graph.layouts[layoutIndex].memberTypes.size();
+        // Every member value takes at least one byte; refuse before reserving room for them.
+        if (count > Left()) {
+            return Fail(at, fmt::format("object {} has {} members, but only {} bytes are left", id, count, Left()));
+        }
         std::vector<Value> values(count);
         for (size_t i = 0; i < count; ++i) {
             const TypeRef& type = m_graph.layouts[layoutIndex].memberTypes[i];

@@ -77,6 +77,16 @@ std::vector<HostileCase> Cases() {
          "over the limit"},
         {"member_count_beyond_file", Bytes().Header().Record(R::SystemClassWithMembersAndTypes).I32(1).Str("C").I32(60000).End(),
          "more than the file can hold"},
+        {"many_members_repeated_without_values",
+         [] {
+             Bytes b;
+             b.Header().Record(R::SystemClassWithMembersAndTypes).I32(1).Str("Wide").I32(3000);
+             for (int i = 0; i < 3000; ++i) b.Str("");
+             for (int i = 0; i < 3000; ++i) b.U8(0);
+             for (int i = 0; i < 3000; ++i) b.U8(1);
+             return std::string(b.Record(R::ClassWithId).I32(2).I32(1));
+         }(),
+         "bytes are left"},
         {"undefined_library", Bytes().Header().Record(R::ClassWithMembersAndTypes).I32(1).Str("C").I32(0).I32(9).End(),
          "library id 9 is used before it is defined"},
         {"class_id_without_metadata", Bytes().Header().Record(R::ClassWithId).I32(1).I32(4).End(), "has no class record before it"},
