@@ -7,18 +7,6 @@ namespace {
 
 constexpr float PI = 3.14159265358979f;
 
-float Power(float t, int n) {
-    float r = 1.f;
-    for (int i = 0; i < n; ++i) r *= t;
-    return r;
-}
-
-float InPower(float t, int n) { return Power(t, n); }
-float OutPower(float t, int n) { return 1.f - Power(1.f - t, n); }
-float InOutPower(float t, int n) {
-    return t < 0.5f ? Power(2.f, n - 1) * Power(t, n) : 1.f - Power(-2.f * t + 2.f, n) * 0.5f;
-}
-
 float OutBounce(float t) {
     constexpr float N = 7.5625f;
     constexpr float D = 2.75f;
@@ -51,27 +39,13 @@ constexpr std::string_view NAMES[EASE_COUNT] = {
 
 }  // namespace
 
-float EaseValue(Ease ease, float t, float s) {
-    // The ends are exact for every curve, so a finished tween lands on its end value.
-    if (!(t > 0.f)) return 0.f;
-    if (t >= 1.f) return 1.f;
+namespace EaseDetail {
+
+float Curved(Ease ease, float t, float s) {
     switch (ease) {
-        case Ease::Linear: return t;
         case Ease::InSine: return 1.f - std::cos(t * PI * 0.5f);
         case Ease::OutSine: return std::sin(t * PI * 0.5f);
         case Ease::InOutSine: return -(std::cos(PI * t) - 1.f) * 0.5f;
-        case Ease::InQuad: return InPower(t, 2);
-        case Ease::OutQuad: return OutPower(t, 2);
-        case Ease::InOutQuad: return InOutPower(t, 2);
-        case Ease::InCubic: return InPower(t, 3);
-        case Ease::OutCubic: return OutPower(t, 3);
-        case Ease::InOutCubic: return InOutPower(t, 3);
-        case Ease::InQuart: return InPower(t, 4);
-        case Ease::OutQuart: return OutPower(t, 4);
-        case Ease::InOutQuart: return InOutPower(t, 4);
-        case Ease::InQuint: return InPower(t, 5);
-        case Ease::OutQuint: return OutPower(t, 5);
-        case Ease::InOutQuint: return InOutPower(t, 5);
         case Ease::InExpo: return std::pow(2.f, 10.f * t - 10.f);
         case Ease::OutExpo: return 1.f - std::pow(2.f, -10.f * t);
         case Ease::InOutExpo:
@@ -94,11 +68,6 @@ float EaseValue(Ease ease, float t, float s) {
             const float w = std::sin((20.f * t - 11.125f) * C5);
             return t < 0.5f ? -(std::pow(2.f, 20.f * t - 10.f) * w) * 0.5f : std::pow(2.f, -20.f * t + 10.f) * w * 0.5f + 1.f;
         }
-        case Ease::InBack: return (s + 1.f) * t * t * t - s * t * t;
-        case Ease::OutBack: {
-            const float u = t - 1.f;
-            return 1.f + (s + 1.f) * u * u * u + s * u * u;
-        }
         case Ease::InOutBack: {
             const float c = s * 1.525f;
             const float u = 2.f * t;
@@ -109,9 +78,12 @@ float EaseValue(Ease ease, float t, float s) {
         case Ease::OutBounce: return OutBounce(t);
         case Ease::InOutBounce:
             return t < 0.5f ? (1.f - OutBounce(1.f - 2.f * t)) * 0.5f : (1.f + OutBounce(2.f * t - 1.f)) * 0.5f;
+        default: break;  // the polynomial curves are inline in the header
     }
     return t;
 }
+
+}  // namespace EaseDetail
 
 std::string_view EaseName(Ease ease) {
     const int i = static_cast<int>(ease);

@@ -98,7 +98,7 @@ bool TweenManager::Capture(TweenSlot& s) {
 }
 
 void TweenManager::Apply(TweenSlot& s, float t, int loop, Handled* alive) {
-    const float e = s.ease == Ease::Linear ? Clamp01(t) : EaseValue(s.ease, t, s.overshoot);
+    const float e = EaseValue(s.ease, t, s.overshoot);
     const float increments = s.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.f;
     // start * (1 - e) + end * e is exactly `end` at e = 1, where start + (end - start) * e may not be.
     const Vector4 value = s.start * (1.f - e) + s.end * e + (s.end - s.start) * increments;

@@ -136,7 +136,11 @@ bool TweenManager::Goto(uint32_t index, double elapsed, bool finishing) {
     TweenSlot& s = Slot(index);
     if (s.kind == TweenKind::Sequence) return GotoSequence(index, elapsed, finishing);
     const double local = elapsed - s.delay;
-    if (local < 0.0 && !finishing) return false;
+    if (local < 0.0 && !finishing) {
+        // Still waiting: a target that died meanwhile frees the slot now rather than after the delay.
+        if (s.target.watched && !s.target.alive) MarkDead(s);
+        return false;
+    }
     if (!s.started) {
         s.started = true;
         if (!Capture(s)) {
@@ -192,7 +196,8 @@ bool TweenManager::GotoSequence(uint32_t index, double elapsed, bool finishing) 
         ++s.lastLoop;
         Fire(index, &TweenSlot::onStepComplete);
         if (!Alive(index, generation)) return false;
-        for (const SequenceEntry& e : s.children) {
+        for (SequenceEntry& e : s.children) {
+            e.done = false;
             if (TweenSlot* c = Child(e)) {
                 c->complete = false;
                 c->lastLoop = 0;
@@ -223,18 +228,23 @@ void TweenManager::GotoChildren(uint32_t index, double time, bool finishing, boo
     const size_t count = Slot(index).children.size();
     // Later children win where two animate the same property, so walk towards the one that
     // should win last: forwards in time normally, from the end when playing backwards.
+    // The entries do not move: a sequence takes no new children once it has started.
     for (size_t n = 0; n < count; ++n) {
-        const SequenceEntry e = Slot(index).children[backwards ? count - 1 - n : n];
-        TweenSlot* c = Child(e);
-        if (!c) continue;  // killed on its own; a dead target is noticed when it is reached
-        if (time < e.at && !finishing) {
-            if (backwards && c->started) ApplyStart(e.index);
-            continue;
+        SequenceEntry& e = Slot(index).children[backwards ? count - 1 - n : n];
+        if (!finishing) {
+            if (time < e.at) {
+                if (backwards) {
+                    if (const TweenSlot* c = Child(e); c && c->started) ApplyStart(e.index);
+                }
+                continue;
+            }
+            if (e.done && time >= e.end) continue;  // resting at its end
         }
+        TweenSlot* c = Child(e);
+        if (!c) continue;  // killed on its own
         const double full = c->FullDuration();
         const double childElapsed = finishing ? full : std::min(time - e.at, full);
-        if (c->complete && childElapsed >= full && !finishing) continue;  // resting at its end
-        Goto(e.index, childElapsed, finishing);
+        e.done = Goto(e.index, childElapsed, finishing);
         if (!Alive(index, generation)) return;
     }
 }
@@ -382,7 +392,7 @@ bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float at) {
     c.started = false;
     c.paused = false;
     at = std::max(0.f, at);
-    const SequenceEntry entry{at, child, c.generation};
+    const SequenceEntry entry{at, static_cast<float>(at + c.FullDuration()), child, c.generation, false};
     auto it = std::upper_bound(s.children.begin(), s.children.end(), at,
                                [](float value, const SequenceEntry& e) { return value < e.at; });
     s.children.insert(it, entry);

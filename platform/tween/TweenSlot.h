@@ -34,10 +34,13 @@ enum class TweenKind : uint8_t {
 constexpr uint32_t NO_TWEEN = 0xFFFFFFFFu;
 constexpr uint8_t AXIS_X = 1, AXIS_Y = 2, AXIS_Z = 4, AXIS_ALL = 7;
 
+// Kept in the sequence itself, so a step touches only the children that are playing.
 struct SequenceEntry {
-    float at;  // start within one loop of the sequence, in seconds
+    float at;   // start within one loop of the sequence, in seconds
+    float end;  // at + the child's delay and loops, fixed when it was added
     uint32_t index;
     uint32_t generation;
+    bool done;  // resting at its end in this loop of the sequence
 };
 
 struct TweenSlot {

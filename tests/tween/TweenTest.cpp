@@ -342,6 +342,45 @@ TEST_F(TweenFixture, ATweenWhoseTargetIsDestroyedStopsWithoutTouchingIt) {
     EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
+class Starter : public Behaviour {
+public:
+    bool start = false;
+    int frame = -1;
+    void OnUpdate() override {
+        Behaviour::OnUpdate();
+        if (!start) return;
+        start = false;
+        Tween::LocalMoveX(GetTransform(), 1.f, 0.5f).OnComplete([this] { frame = static_cast<int>(Time::FrameCount()); });
+    }
+};
+
+TEST_F(TweenFixture, ATweenMadeInAPerFrameHookEndsWhenItsTimeHasPassedLikeARoutineWait) {
+    Starter* starter = object->AddComponent<Starter>();
+    host.Step(2);
+    starter->start = true;
+    host.Step(1);  // made in frame 3
+    const int made = static_cast<int>(Time::FrameCount());
+    host.Step(40);
+    EXPECT_EQ(starter->frame, made + 30);
+}
+
+TEST_F(TweenFixture, CompletingAnEndlessTweenEndsItsCurrentLoop) {
+    int completions = 0;
+    Tween::LocalMoveX(t, 1.f, 1.f).SetLoops(-1, LoopType::Incremental).OnComplete([&] { ++completions; });
+    Seconds(2.5);
+    EXPECT_EQ(Tween::Complete(t), 1);
+    EXPECT_EQ(t.LocalPosition().x, 3.f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
+TEST_F(TweenFixture, ADelayedTweenWhoseTargetDiesIsDroppedWithoutWaitingForItsDelay) {
+    Tween::Scale(t, 2.f, 1.f).SetDelay(10.f);
+    Object::Destroy(object);
+    host.Step(2);
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
 TEST_F(TweenFixture, AHandleIsSafeAfterItsTweenEnds) {
     TweenHandle h = Tween::Scale(t, 2.f, 0.1f);
     Seconds(0.2);
