@@ -5,6 +5,8 @@
 
 #include "app/Registry.h"
 #include "app/Run.h"
+#include "framework/table/TextTable.h"
+#include "platform/runtime/Culture.h"
 
 using namespace Tavrin::App;
 
@@ -44,6 +46,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavrin: %s\n\n%s", e.what(), app.help().c_str());
         return 2;
     }
+    // Overrides of the system's language and culture hold for every command and demo.
+    if (!options.locale.empty() && !Platform::Culture::SetCurrent(options.locale)) {
+        std::fprintf(stderr, "tavrin: unknown locale '%s'; using the system's\n", options.locale.c_str());
+    }
+    if (!options.lang.empty()) Orvix::Table::TextTable::SetLanguageOverride(options.lang);
     if (options.seed != 0) {
         options.seedGiven = true;
     } else {
