@@ -49,8 +49,8 @@ TEST_F(ColorTest, EachBlockPairSpansTenBlocksAndEachPaletteSixWithoutAnEffect) {
         const Color c = colors->BlockColor();
         blockTimes.push_back(colors->TimeForBlock());
         paletteTimes.push_back(colors->TimeForBackground());
-        if (i == 0) EXPECT_EQ(c, from);
-        if (i == 5) EXPECT_NEAR(c.r, from.r + (to.r - from.r) * 0.5f, 1e-5f);
+        if (i == 0) { EXPECT_EQ(c, from); }
+        if (i == 5) { EXPECT_NEAR(c.r, from.r + (to.r - from.r) * 0.5f, 1e-5f); }
     }
     EXPECT_NEAR(blockTimes[9], 0.9f, 1e-5f);
     EXPECT_FLOAT_EQ(blockTimes[10], 0.f) << "the eleventh addition passes 1";

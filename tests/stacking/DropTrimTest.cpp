@@ -31,7 +31,7 @@ TEST_P(DropOffset, DecidesTheLanding) {
     Start();
     DropAt(c.offset);
     EXPECT_TRUE(InState(c.state)) << "expected " << c.state;
-    if (c.keptWidth >= 0.f) EXPECT_NEAR(board->CurrentBlock()->DeployScale().x, c.keptWidth, 1e-5f);
+    if (c.keptWidth >= 0.f) { EXPECT_NEAR(board->CurrentBlock()->DeployScale().x, c.keptWidth, 1e-5f); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -142,7 +142,7 @@ TEST_P(BrokenRecord, BuildsTheWholeDemonstrationTowerInstead) {
     Write("recent", GetParam().text);
     EXPECT_FALSE(scene.recent->Load("recent"));
     EXPECT_EQ(scene.recent->MergedVertexCount(), 20 * VERTICES_PER_BLOCK);
-    if (GetParam().text[0] != '\0') EXPECT_EQ(log.Count("showing the demonstration tower"), 1);
+    if (GetParam().text[0] != '\0') { EXPECT_EQ(log.Count("showing the demonstration tower"), 1); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenRecord,
