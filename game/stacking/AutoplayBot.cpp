@@ -122,7 +122,9 @@ void AutoplayBot::Update() {
     const int axis = stack->IsFromX() ? 0 : 2;
     const float next = block->PredictPosition(Platform::Time::DeltaTime())[axis] - stack->BaseBlock()->Position()[axis];
     const float tolerance = block->Speed() * Platform::Time::DeltaTime() * 0.5f + 1e-4f;
-    if (std::fabs(next - m_target) <= tolerance || m_waitedFrames > GIVE_UP_FRAMES) {
+    // A slightly-off drop must stay off: a frame that would land inside the tolerance is skipped.
+    const bool onTarget = std::fabs(next - m_target) <= tolerance && std::fabs(next) >= range * 1.2f;
+    if (onTarget || m_waitedFrames > GIVE_UP_FRAMES) {
         Queue(Kind::PointerDown);
         m_pointerHeld = true;
         m_waitedFrames = -1000000;  // one tap per block
