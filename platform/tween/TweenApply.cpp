@@ -1,5 +1,6 @@
 // What each kind of tween reads when it starts and writes at every step.
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/Object.h"
 #include "platform/tween/TweenCurves.h"
@@ -131,7 +132,20 @@ void TweenManager::Apply(TweenSlot& s, float t, int loop, Handled* alive) {
                 q = glm::slerp(s.startRotation, s.endRotation, e);
                 if (increments != 0.f) q = Turns(s.startRotation, s.endRotation, increments) * q;
             } else {
-                q = FromEuler(Xyz(value));
+                // Whole turns added by incremental loops are dropped before building the
+                // rotation: after an hour of spinning the angle would be far past where floats
+                // keep a fraction of a degree, and sines of huge angles are slow as well.
+                Vector3 euler = Xyz(s.start * (1.f - e) + s.end * e);
+                if (increments != 0.f) {
+                    for (int i = 0; i < 3; ++i) {
+                        const float delta = s.end[i] - s.start[i];
+                        if (delta == 0.f) continue;
+                        const double turned = static_cast<double>(delta) * increments;
+                        const double turns = static_cast<double>(static_cast<int64_t>(turned * (1.0 / 360.0)));
+                        euler[i] += static_cast<float>(turned - 360.0 * turns);
+                    }
+                }
+                q = FromEuler(euler);
             }
             if (s.kind == TweenKind::Rotation) {
                 tr->SetRotation(q);

@@ -189,6 +189,19 @@ TEST_F(TweenFixture, EndlessIncrementalSpinBeyond360KeepsTurningPastAFullTurn) {
     EXPECT_GT(Alignment(t.LocalRotation(), IdentityRotation()), 0.9999f);
 }
 
+TEST_F(TweenFixture, TenHoursOfIncrementalSpinKeepPrecision) {
+    // A turn every 0.7 s for ten hours is over 51000 turns, where a float angle is 2 degrees coarse.
+    host.SetFrameSeconds(0.25);
+    Tween::LocalRotate(t, Vector3(0.f, 360.f, 0.f), 0.7f, RotateMode::FastBeyond360)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Incremental);
+    const int frames = 4 * 36000 + 1;
+    host.Step(frames);
+    const double turns = frames * 0.25 / static_cast<double>(0.7f);  // the duration as the tween holds it
+    const double degrees = (turns - std::floor(turns)) * 360.0;
+    EXPECT_GT(Alignment(t.LocalRotation(), QuaternionFromEuler(Vector3(0.f, static_cast<float>(degrees), 0.f))), 0.9999999f);
+}
+
 TEST_F(TweenFixture, FastRotationTakesTheShortWay) {
     t.SetLocalEulerAngles(Vector3(0.f, 350.f, 0.f));
     Tween::LocalRotate(t, Vector3(0.f, 10.f, 0.f), 1.f).SetEase(Ease::Linear);
