@@ -103,7 +103,7 @@ int RunBoard(const GlobalOptions& options, bool autoplay) {
             Platform::Object* label = Platform::Object::Create("Overlay", &session->scene.camera->GetTransform());
             label->GetTransform().SetLocalPosition(Platform::Vector3(0.f, 3.1f, 9.f));
             session->overlay = label->AddComponent<Platform::TextMesh>();
-            session->overlay->SetCharacterSize(0.42f);
+            session->overlay->SetCharacterSize(0.34f);
             session->overlay->SetAnchor(Platform::TextAnchor::UpperCenter);
         }
         session->round->Begin();

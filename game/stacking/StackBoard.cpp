@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -91,7 +93,7 @@ Color HexColor(const json& section, const char* name, const Color& fallback) {
     return Color(((v >> 16) & 0xff) / 255.f, ((v >> 8) & 0xff) / 255.f, (v & 0xff) / 255.f, 1.f);
 }
 
-// The block texture: a soft tile with fine lines every quarter, so the eye can follow the
+// The block texture: a soft tile with fine lines every half tile, so the eye can follow the
 // texture running on across a cut.
 std::shared_ptr<Platform::Texture> MakeBlockTexture() {
     constexpr int SIZE = 64;
@@ -99,13 +101,32 @@ std::shared_ptr<Platform::Texture> MakeBlockTexture() {
     texture->SetName("block_tile");
     for (int y = 0; y < SIZE; ++y) {
         for (int x = 0; x < SIZE; ++x) {
-            const bool line = (x % 16 == 0) || (y % 16 == 0);
+            const bool line = (x % 32 == 0) || (y % 32 == 0);
             const unsigned h = static_cast<unsigned>(x * 73856093u ^ y * 19349663u);
             const float grain = static_cast<float>(h % 1000u) / 1000.f * 0.04f;
-            const float v = (line ? 0.86f : 0.98f) - grain;
+            const float v = (line ? 0.9f : 0.985f) - grain;
             texture->SetPixel(x, y, Color(v, v, v, 1.f));
         }
     }
+    texture->Apply();
+    return texture;
+}
+
+// The perfect-drop flash: a soft square ring, clear in the middle so the block stays in view.
+std::shared_ptr<Platform::Texture> MakeRingTexture() {
+    constexpr int SIZE = 64;
+    auto texture = std::make_shared<Platform::Texture>(SIZE, SIZE, Color(1.f, 1.f, 1.f, 0.f));
+    texture->SetName("perfect_ring");
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / SIZE * 2.f - 1.f;
+            const float v = (static_cast<float>(y) + 0.5f) / SIZE * 2.f - 1.f;
+            const float d = std::max(std::fabs(u), std::fabs(v));
+            const float band = (d - 0.86f) / 0.07f;
+            texture->SetPixel(x, y, Color(1.f, 1.f, 1.f, 0.85f * std::exp(-band * band)));
+        }
+    }
+    texture->SetWrap(Platform::TextureWrap::Clamp);
     texture->Apply();
     return texture;
 }
@@ -115,6 +136,7 @@ struct SharedMaterials {
     std::shared_ptr<Platform::Material> record;
     std::shared_ptr<Platform::Material> point;
     std::shared_ptr<Platform::Material> effect;
+    std::shared_ptr<Platform::Material> spark;
 };
 
 SharedMaterials& Materials() {
@@ -131,6 +153,9 @@ SharedMaterials& Materials() {
         m.point->SetName("GamePoint");
         m.effect = Platform::Material::Create("Tavrin/Transparent");
         m.effect->SetName("PerfectFx");
+        m.effect->SetMainTexture(MakeRingTexture());
+        m.spark = Platform::Material::Create("Tavrin/Transparent");
+        m.spark->SetName("Sparks");
         return m;
     }();
     return s_materials;
@@ -318,7 +343,7 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     Object* speedLines = Object::Create("SpeedLines", &cameraObject->GetTransform());
     speedLines->GetTransform().SetLocalPosition(Vector3(0.f, 0.f, 6.f));
     auto* lines = speedLines->AddComponent<Platform::ParticleSystem>();
-    lines->SetSharedMaterial(Materials().effect);
+    lines->SetSharedMaterial(Materials().spark);
     lines->SetLooping(true);
     lines->SetEmissionRate(40.f);
     lines->SetStartLifetime(0.4f);
@@ -379,7 +404,7 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     scene.petAnchor = pet;
     Object* ready = Object::Create("ReadyToFever", &pet->GetTransform());
     auto* readyParticles = ready->AddComponent<Platform::ParticleSystem>();
-    readyParticles->SetSharedMaterial(Materials().effect);
+    readyParticles->SetSharedMaterial(Materials().spark);
     readyParticles->SetLooping(true);
     readyParticles->SetEmissionRate(24.f);
     readyParticles->SetStartLifetime(0.6f);
@@ -402,9 +427,9 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
 
     if (options.withRecordStacks) {
         const json& records = Section(cameraFile, "records");
-        scene.highest = MakeRecordStack("HighestStack", true, Vec(records, "m_highestPosition", Vector3(-1.5f, 0.f, 7.5f)),
+        scene.highest = MakeRecordStack("HighestStack", true, Vec(records, "m_highestPosition", Vector3(3.5f, 0.f, 10.6f)),
                                         scene.colors, blocks);
-        scene.recent = MakeRecordStack("RecentStack", false, Vec(records, "m_recentPosition", Vector3(7.5f, 0.f, -1.5f)),
+        scene.recent = MakeRecordStack("RecentStack", false, Vec(records, "m_recentPosition", Vector3(10.6f, 0.f, 3.5f)),
                                        scene.colors, blocks);
     }
 
