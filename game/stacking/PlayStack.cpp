@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "framework/core/EventMessenger.h"
 #include "framework/core/Log.h"
 #include "framework/core/ObjectPoolManager.h"
 #include "game/progression/Player.h"
@@ -101,6 +102,7 @@ void PlayStack::OnCreate() {
         m_defaultBlockScale = start->GetTransform().LocalScale();
     }
     if (Platform::Transform* pet = PetAnchor()) m_petAnchorStartPosition = pet->Position();
+    EventMessenger::AddListener(Message::UpdateSkin, MessengerAction::Bind<&PlayStack::OnUpdateSkin>(this));
 }
 
 void PlayStack::OnStart() {
@@ -109,7 +111,10 @@ void PlayStack::OnStart() {
     Reset();
 }
 
-void PlayStack::OnDestroy() { Stack::OnDestroy(); }
+void PlayStack::OnDestroy() {
+    Stack::OnDestroy();
+    EventMessenger::RemoveListener(Message::UpdateSkin, MessengerAction::Bind<&PlayStack::OnUpdateSkin>(this));
+}
 
 Platform::Transform* PlayStack::PetAnchor() const {
     Platform::Object* anchor = m_petAnchor.Get();

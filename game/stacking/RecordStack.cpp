@@ -69,6 +69,8 @@ void RecordStack::Build(const StackRecordData& stackRecordData) {
     const Platform::Quaternion keptRotation = t.Rotation();
     t.SetPosition(Vector3(0.f));
     t.SetRotation(Platform::IdentityRotation());
+    // Only an active hierarchy is merged, so a hidden stack is shown for its build.
+    anchor->SetActive(true);
 
     for (const StackData& data : stackRecordData.m_stackData) {
         Entity* block = InstantiateBlock(data.m_scale, data.m_color);

@@ -9,6 +9,10 @@
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+#include "framework/core/EventMessenger.h"
+#include "game/stubs/SkinManager.h"
 
 using namespace Tavrin;
 using StackTest::BoardTest;
@@ -130,6 +134,27 @@ TEST_F(BoardTest, ANewRoundAfterAnXBlockStartsWithAZBlock) {
     Start();
     EXPECT_FALSE(board->IsFromX());
     EXPECT_EQ(board->CurrentFloor(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardTest, AnUpdateSkinMessageDressesTheBlocksInTheEquippedSkin) {
+    auto skin = std::make_shared<Platform::Texture>(2, 2, Platform::Color(1.f, 0.f, 0.f, 1.f));
+    SkinManager::Instance()->m_textures.push_back(skin);
+    player->AddSkin(1);
+    player->SetSkin(1);
+    EventMessenger::Broadcast(Message::UpdateSkin);
+    EXPECT_EQ(board->m_refMaterial->MainTexture(), skin);
+    // A skin without a texture leaves the blocks as they are.
+    player->AddSkin(9);
+    player->SetSkin(9);
+    EventMessenger::Broadcast(Message::UpdateSkin);
+    EXPECT_EQ(board->m_refMaterial->MainTexture(), skin);
+    player->SetSkin(0);
+    EventMessenger::Broadcast(Message::UpdateSkin);
+    EXPECT_NE(board->m_refMaterial->MainTexture(), skin);
 }
 
 }  // namespace
