@@ -86,7 +86,10 @@ public:
     }
     // Runs after every step that changed the value.
     Self& OnUpdate(std::function<void()> callback) {
-        if (TweenSlot* s = Slot()) s->onUpdate = std::move(callback);
+        if (TweenSlot* s = Slot()) {
+            s->hasOnUpdate = static_cast<bool>(callback);
+            s->onUpdate = std::move(callback);
+        }
         return Me();
     }
     Self& Pause() {

@@ -166,7 +166,7 @@ bool TweenManager::Goto(uint32_t index, double elapsed, bool finishing) {
     }
     const float raw = s.loopType == LoopType::Yoyo && loop % 2 == 1 ? 1.f - t : t;
     Apply(s, raw, loop, alive);
-    if (s.onUpdate) {
+    if (s.hasOnUpdate && s.onUpdate) {
         s.onUpdate();
         if (!Alive(index, generation)) return false;
     }
@@ -210,7 +210,7 @@ bool TweenManager::GotoSequence(uint32_t index, double elapsed, bool finishing) 
     const double time = static_cast<double>(EaseValue(s.ease, raw, s.overshoot)) * s.duration;
     GotoChildren(index, time, done && !backwards, backwards);
     if (!Alive(index, generation)) return false;
-    if (s.onUpdate) {
+    if (s.hasOnUpdate && s.onUpdate) {
         s.onUpdate();
         if (!Alive(index, generation)) return false;
     }

@@ -59,6 +59,7 @@ struct TweenSlot {
     bool started = false;   // the start value has been read
     bool complete = false;  // reached its end (a nested tween stays alive for its sequence)
     bool fadeOut = true;
+    bool hasOnUpdate = false;  // read instead of onUpdate itself, which sits in a later cache line
     int loops = 1;          // -1: endless
     int lastLoop = 0;       // loop index the tween was last sampled in
     int count = 1;          // hops of a jump, vibrato of a punch or shake

@@ -408,6 +408,22 @@ TEST_F(TweenFixture, AHandleIsSafeAfterItsTweenEnds) {
     EXPECT_EQ(next.Duration(), 1.0);
 }
 
+TEST(TweenHandle, AHandleFromAnEngineThatHasGoneReachesNothing) {
+    TweenHandle old;
+    {
+        HeadlessHost first;
+        old = Tween::LocalMoveX(Object::Create("a")->GetTransform(), 1.f, 10.f);
+        EXPECT_TRUE(old.IsActive());
+    }
+    EXPECT_FALSE(old.IsActive());
+    HeadlessHost second;
+    TweenHandle fresh = Tween::LocalMoveX(Object::Create("b")->GetTransform(), 1.f, 10.f);
+    EXPECT_EQ(fresh.Index(), old.Index());  // the same slot of a new pool
+    EXPECT_FALSE(old.IsActive());
+    old.Kill();
+    EXPECT_TRUE(fresh.IsActive());
+}
+
 TEST_F(TweenFixture, PausedTweenHoldsUntilPlayed) {
     TweenHandle h = Tween::LocalMoveX(t, 1.f, 0.5f).SetEase(Ease::Linear);
     Seconds(0.25);
