@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TweenHandle.h"
 #include "platform/tween/TweenManager.h"
@@ -93,6 +94,12 @@ inline int Complete(const Transform& t) { return Kill(t, true); }
 inline int Complete(const Component& c) { return Kill(c, true); }
 inline int Complete(const void* targetId) { return Kill(targetId, true); }
 bool IsTweening(const void* targetId);
+
+// In a routine: `co_await Tween::WaitFor(handle);` resumes on the first frame after the tween
+// has ended or been killed (routines resume before tweens advance within a frame).
+inline auto WaitFor(TweenHandle tween) {
+    return WaitUntil([tween] { return !tween.IsActive(); });
+}
 
 // --- values through a getter and a setter: float, Vector2, Vector3, Vector4 / Color ---
 

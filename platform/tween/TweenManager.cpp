@@ -117,7 +117,6 @@ void TweenManager::OnTweenStep() {
 }
 
 void TweenManager::Advance(float gameDelta, float realDelta, uint64_t frame) {
-    m_frame = frame;
     Enter();
     // Tweens made by callbacks during this walk wait in m_pending for the next frame.
     const size_t count = m_active.size();

@@ -96,7 +96,6 @@ private:
     std::vector<uint32_t> m_pending;  // made while busy; join m_active afterwards
     int m_busy = 0;
     bool m_compact = false;  // something died, nested or arrived since the lists were tidied
-    uint64_t m_frame = 0;
 };
 
 }  // namespace Platform

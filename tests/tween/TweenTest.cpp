@@ -377,6 +377,26 @@ TEST_F(TweenFixture, ATweenMadeInAPerFrameHookEndsWhenItsTimeHasPassedLikeARouti
     EXPECT_EQ(starter->frame, made + 30);
 }
 
+class Waiter : public Behaviour {
+public:
+    int resumedAt = -1;
+    Routine ScaleThenNote() {
+        co_await Tween::WaitFor(Tween::Scale(GetTransform(), 2.f, 0.5f));
+        resumedAt = static_cast<int>(Time::FrameCount());
+    }
+};
+
+TEST_F(TweenFixture, ARoutineCanWaitForATween) {
+    Waiter* w = object->AddComponent<Waiter>();
+    const int made = static_cast<int>(Time::FrameCount());
+    w->StartRoutine(w->ScaleThenNote());
+    host.Step(30);
+    EXPECT_EQ(t.LocalScale(), Vector3(2.f));
+    EXPECT_EQ(w->resumedAt, -1);
+    host.Step(1);
+    EXPECT_EQ(w->resumedAt, made + 31);
+}
+
 TEST_F(TweenFixture, CompletingAnEndlessTweenEndsItsCurrentLoop) {
     int completions = 0;
     Tween::LocalMoveX(t, 1.f, 1.f).SetLoops(-1, LoopType::Incremental).OnComplete([&] { ++completions; });
