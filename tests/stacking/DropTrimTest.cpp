@@ -5,6 +5,8 @@
 #include "BoardFixture.h"
 #include "framework/core/ObjectPoolManager.h"
 #include "game/stacking/Piece.h"
+#include "game/stubs/PetManager.h"
+#include "game/stubs/SystemConfigure.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
 #include "platform/render/Mesh.h"
@@ -167,6 +169,24 @@ TEST_F(BoardTest, ComboLayersPickBiggerEffectsUpToTheLast) {
         host.Step(60);
         for (int layer = 0; layer < 3; ++layer) EXPECT_EQ(handedOut(layer), 0u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardTest, LandingsAskForALightPulseAndEveryFifthFloorForAPetLine) {
+    auto* system = Orvix::SystemConfigure::Instance();
+    auto* pets = PetManager::Instance();
+    Start();
+    DropAt(0.f);
+    DropAt(0.3f);
+    EXPECT_EQ(system->HapticRequests(), 2);
+    for (int i = 0; i < 3; ++i) DropAt(0.f);
+    EXPECT_EQ(pets->SpeechRequests(), 0);
+    ASSERT_TRUE(WaitForSlidingBlock());
+    EXPECT_EQ(board->CurrentFloor(), 5);
+    EXPECT_EQ(pets->SpeechRequests(), 1);
 }
 
 }  // namespace
