@@ -64,7 +64,8 @@ float Punch(float t, int vibrato, float elasticity) {
     const float within = phase - static_cast<float>(swing);
     const float decay = 1.f - static_cast<float>(swing) / static_cast<float>(n);
     const float side = swing % 2 == 0 ? 1.f : -std::clamp(elasticity, 0.f, 1.f);
-    return side * decay * std::sin(PI * within);
+    // Each swing is the jump's parabolic hump: at rest at both ends, full at the middle.
+    return side * decay * 4.f * within * (1.f - within);
 }
 
 Vector3 Shake(float t, const Vector3& strength, int vibrato, float randomness, bool fadeOut, uint32_t seed,

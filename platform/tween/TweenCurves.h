@@ -11,7 +11,7 @@ namespace Platform::TweenCurves {
 float JumpHop(float t, int jumps);
 
 // A punch: a swing out towards +1, then back and forth `vibrato` half-swings in all, each
-// smaller than the last, ending at rest. `elasticity` (0..1) is how far the back-swings go
+// smaller than the last (parabolic humps, like the jump's), ending at rest. `elasticity` (0..1) is how far the back-swings go
 // past the rest value, relative to the forward ones: 0 never passes it, 1 swings fully.
 float Punch(float t, int vibrato, float elasticity);
 

@@ -19,27 +19,22 @@ constexpr int MAX_LOOP_INDEX = 1 << 30;
 uint64_t CurrentFrame() { return Engine::HasCurrent() ? Engine::Current().FrameCount() : 0; }
 
 // Where `local` seconds after the delay falls: loop index and progress within it. True at the end.
-bool LoopPosition(const TweenSlot& s, double local, bool finishing, int& loop, float& t) {
+// Inline: it runs for every tween at every step, and the running case is a handful of operations.
+inline bool LoopPosition(const TweenSlot& s, double local, bool finishing, int& loop, float& t) {
+    if (!finishing && s.duration > 0.f && (s.loops < 0 || local < static_cast<double>(s.duration) * s.loops - END_EPSILON)) {
+        // Truncation is floor here (never negative) and, unlike std::floor on baseline x86-64, no call.
+        const double loops = std::min(std::max(local, 0.0) * s.inverseDuration, static_cast<double>(MAX_LOOP_INDEX));
+        loop = static_cast<int>(loops);
+        t = static_cast<float>(std::min(loops - loop, 1.0));
+        return false;
+    }
     if (finishing) {
         loop = s.loops < 0 ? std::max(s.lastLoop, 0) : s.loops - 1;
-        t = 1.f;
-        return true;
+    } else {
+        loop = s.loops < 0 ? 0 : s.loops - 1;  // zero duration ends at once, even when endless
     }
-    if (s.duration <= 0.f) {
-        loop = s.loops < 0 ? 0 : s.loops - 1;
-        t = 1.f;
-        return true;
-    }
-    if (s.loops >= 0 && local >= static_cast<double>(s.duration) * s.loops - END_EPSILON) {
-        loop = s.loops - 1;
-        t = 1.f;
-        return true;
-    }
-    // Truncation is floor here (never negative) and, unlike std::floor on baseline x86-64, no call.
-    const double loops = std::min(std::max(local, 0.0) * s.inverseDuration, static_cast<double>(MAX_LOOP_INDEX));
-    loop = static_cast<int>(loops);
-    t = static_cast<float>(std::min(loops - loop, 1.0));
-    return false;
+    t = 1.f;
+    return true;
 }
 
 }  // namespace
