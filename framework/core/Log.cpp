@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <iterator>
 #include <fmt/format.h>
 
 #include "platform/core/Debug.h"
@@ -22,9 +23,20 @@ const char* Log::LevelName(Level level) {
     return "TRACE";
 }
 
-std::string Log::FormatLine(Level level, int minute, int second, int millisecond, std::string_view message) {
+namespace {
+// Lines up to this size are built on the stack, so logging in a running round does not allocate.
+using LineBuffer = fmt::basic_memory_buffer<char, 512>;
+
+void AppendLine(LineBuffer& out, const char* level, int minute, int second, int millisecond, std::string_view message) {
     // Minute, second and millisecond without padding: "[TASLEN] [7:5:42 - TRACE] GAME START!!!".
-    return fmt::format("[TASLEN] [{}:{}:{} - {}] {}", minute, second, millisecond, LevelName(level), message);
+    fmt::format_to(std::back_inserter(out), "[TASLEN] [{}:{}:{} - {}] {}", minute, second, millisecond, level, message);
+}
+}  // namespace
+
+std::string Log::FormatLine(Level level, int minute, int second, int millisecond, std::string_view message) {
+    LineBuffer line;
+    AppendLine(line, LevelName(level), minute, second, millisecond, message);
+    return std::string(line.data(), line.size());
 }
 
 void Log::SetClock(ClockFunction clock) { s_clock = clock; }
@@ -47,7 +59,9 @@ void Log::LogImpl(Level level, std::string_view message) {
     // Nothing is formatted for a dropped line.
     if (static_cast<int32_t>(s_level) < static_cast<int32_t>(level)) return;
     const WallClock clock = s_clock ? s_clock() : LocalWallClock();
-    const std::string line = FormatLine(level, clock.minute, clock.second, clock.millisecond, message);
+    LineBuffer buffer;
+    AppendLine(buffer, LevelName(level), clock.minute, clock.second, clock.millisecond, message);
+    const std::string_view line(buffer.data(), buffer.size());
     switch (level) {
         case Level::Fatal:
         case Level::Error: Platform::Debug::LogError(line); break;
