@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "framework/core/Log.h"
+#include "platform/core/AssetPath.h"
 
 namespace Orvix::Table {
 
@@ -81,15 +82,6 @@ std::unique_ptr<TextTable> TextTableFile::Load(const std::string& path) {
     return Read(content.str(), path);
 }
 
-std::string TextTableFile::DefaultPath() {
-    const std::string local = "assets/texts/texts.json";
-    std::error_code ec;
-    if (std::filesystem::exists(local, ec)) return local;
-#ifdef TAVRIN_SOURCE_DIR
-    return std::string(TAVRIN_SOURCE_DIR) + "/" + local;
-#else
-    return local;
-#endif
-}
+std::string TextTableFile::DefaultPath() { return Platform::AssetPath("texts/texts.json"); }
 
 }  // namespace Orvix::Table

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "framework/core/Log.h"
+#include "platform/core/AssetPath.h"
 #include "game/audio/SoundRecipes.h"
 
 namespace Tavrin::Audio {
@@ -27,16 +28,6 @@ float ReadVolume(const Json& value, float fallback, const std::string& what, con
         return std::clamp(v, 0.f, 1.f);
     }
     return v;
-}
-
-std::string Resolve(const std::string& local) {
-    std::error_code ec;
-    if (std::filesystem::exists(local, ec)) return local;
-#ifdef TAVRIN_SOURCE_DIR
-    return std::string(TAVRIN_SOURCE_DIR) + "/" + local;
-#else
-    return local;
-#endif
 }
 
 }  // namespace
@@ -99,7 +90,7 @@ SoundTable SoundTable::Load(const std::string& path) {
     return Read(content.str(), path);
 }
 
-std::string SoundTable::DefaultPath() { return Resolve("assets/sound/sounds.json"); }
+std::string SoundTable::DefaultPath() { return Platform::AssetPath("sound/sounds.json"); }
 
 std::string SoundTable::Folder() {
     const std::string path = DefaultPath();
