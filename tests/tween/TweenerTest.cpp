@@ -174,7 +174,6 @@ TEST_F(TweenerFixture, ToggleBeforeMovingPlaysForward) {
 // Records the eased factor it is handed.
 class Probe : public Tweener {
 public:
-    static constexpr const char* TYPE_NAME = "Probe";
     float eased = -1.f;
     using Tweener::OnUpdate;
     void OnUpdate(float factor, bool) override { eased = factor; }
