@@ -102,7 +102,8 @@ void TweenManager::Apply(TweenSlot& s, float t, int loop, Handled* alive) {
     const float e = EaseValue(s.ease, t, s.overshoot);
     const float increments = s.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.f;
     // start * (1 - e) + end * e is exactly `end` at e = 1, where start + (end - start) * e may not be.
-    const Vector4 value = s.start * (1.f - e) + s.end * e + (s.end - s.start) * increments;
+    const Vector4 between = s.start * (1.f - e) + s.end * e;
+    const Vector4 value = increments != 0.f ? between + (s.end - s.start) * increments : between;
     if (s.kind == TweenKind::Value) {
         if (s.set) s.set(value);
         return;
@@ -135,7 +136,7 @@ void TweenManager::Apply(TweenSlot& s, float t, int loop, Handled* alive) {
                 // Whole turns added by incremental loops are dropped before building the
                 // rotation: after an hour of spinning the angle would be far past where floats
                 // keep a fraction of a degree, and sines of huge angles are slow as well.
-                Vector3 euler = Xyz(s.start * (1.f - e) + s.end * e);
+                Vector3 euler = Xyz(between);
                 if (increments != 0.f) {
                     for (int i = 0; i < 3; ++i) {
                         const float delta = s.end[i] - s.start[i];

@@ -37,10 +37,11 @@ void ShakeAxes(uint32_t seed, ShakeCache& c) {
 Vector3 ShakePoint(int k, int vibrato, const Vector3& strength, float randomness, bool fadeOut, uint32_t seed,
                    const ShakeCache& c) {
     if (k <= 0 || k >= vibrato) return Vector3(0.f);
+    // Turning a vector about an axis at right angles to it is v cos a + (axis x v) sin a.
     const float spin = Unit(seed, static_cast<uint32_t>(k), 3) * 2.f * PI;
-    const Vector3 axis = glm::angleAxis(spin, c.base) * c.side;
+    const Vector3 axis = c.side * std::cos(spin) + glm::cross(c.base, c.side) * std::sin(spin);
     const float tilt = glm::radians((Unit(seed, static_cast<uint32_t>(k), 4) * 2.f - 1.f) * randomness);
-    Vector3 direction = glm::angleAxis(tilt, axis) * c.base;
+    Vector3 direction = c.base * std::cos(tilt) + glm::cross(axis, c.base) * std::sin(tilt);
     if (k % 2 == 0) direction = -direction;
     const float amplitude = fadeOut ? 1.f - static_cast<float>(k) / static_cast<float>(vibrato) : 1.f;
     return direction * strength * amplitude;

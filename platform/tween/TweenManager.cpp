@@ -218,13 +218,15 @@ bool TweenManager::GotoSequence(uint32_t index, double elapsed, bool finishing) 
 }
 
 void TweenManager::GotoChildren(uint32_t index, double time, bool finishing, bool backwards) {
-    const uint32_t generation = Slot(index).generation;
-    const size_t count = Slot(index).children.size();
+    // The sequence's slot never moves, and its entries do not change once it has started.
+    TweenSlot& seq = Slot(index);
+    const uint32_t generation = seq.generation;
+    const size_t count = seq.children.size();
+    SequenceEntry* entries = seq.children.data();
     // Later children win where two animate the same property, so walk towards the one that
     // should win last: forwards in time normally, from the end when playing backwards.
-    // The entries do not move: a sequence takes no new children once it has started.
     for (size_t n = 0; n < count; ++n) {
-        SequenceEntry& e = Slot(index).children[backwards ? count - 1 - n : n];
+        SequenceEntry& e = entries[backwards ? count - 1 - n : n];
         if (!finishing) {
             if (time < e.at) {
                 if (backwards) {
@@ -234,12 +236,10 @@ void TweenManager::GotoChildren(uint32_t index, double time, bool finishing, boo
             }
             if (e.done && time >= e.end) continue;  // resting at its end
         }
-        TweenSlot* c = Child(e);
-        if (!c) continue;  // killed on its own
-        const double full = c->FullDuration();
-        const double childElapsed = finishing ? full : std::min(time - e.at, full);
-        e.done = Goto(e.index, childElapsed, finishing);
-        if (!Alive(index, generation)) return;
+        if (!Child(e)) continue;  // killed on its own
+        const double full = static_cast<double>(e.end) - e.at;
+        e.done = Goto(e.index, finishing ? full : std::min(time - e.at, full), finishing);
+        if (seq.generation != generation || seq.state != TweenSlot::State::Alive) return;
     }
 }
 
