@@ -2,19 +2,9 @@
 
 namespace Platform {
 
-std::vector<HandleTable::Entry>& HandleTable::Entries() {
-    static std::vector<Entry> s_entries;
-    return s_entries;
-}
-
-std::vector<uint32_t>& HandleTable::FreeSlots() {
-    static std::vector<uint32_t> s_free;
-    return s_free;
-}
-
 uint32_t HandleTable::Acquire(Handled* target, uint32_t& generation) {
-    auto& entries = Entries();
-    auto& freeSlots = FreeSlots();
+    auto& entries = s_entries;
+    auto& freeSlots = s_freeSlots;
     uint32_t slot;
     if (!freeSlots.empty()) {
         slot = freeSlots.back();
@@ -29,12 +19,11 @@ uint32_t HandleTable::Acquire(Handled* target, uint32_t& generation) {
 }
 
 void HandleTable::Release(uint32_t slot) {
-    auto& entries = Entries();
-    Entry& e = entries[slot];
+    Entry& e = s_entries[slot];
     e.target = nullptr;
     // Generation 0 is reserved for empty handles.
     if (++e.generation == 0) e.generation = 1;
-    FreeSlots().push_back(slot);
+    s_freeSlots.push_back(slot);
 }
 
 }  // namespace Platform

@@ -14,10 +14,10 @@ class HandleTable {
 public:
     static uint32_t Acquire(Handled* target, uint32_t& generation);
     static void Release(uint32_t slot);
+    // Inline: tweens, routines and the pool look handles up every frame.
     static Handled* Lookup(uint32_t slot, uint32_t generation) {
-        auto& entries = Entries();
-        if (slot >= entries.size()) return nullptr;
-        const Entry& e = entries[slot];
+        if (slot >= s_entries.size()) return nullptr;
+        const Entry& e = s_entries[slot];
         return e.generation == generation ? e.target : nullptr;
     }
 
@@ -26,8 +26,8 @@ private:
         Handled* target = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Entry>& Entries();
-    static std::vector<uint32_t>& FreeSlots();
+    static inline std::vector<Entry> s_entries;
+    static inline std::vector<uint32_t> s_freeSlots;
 };
 
 // Base of everything a handle can point at.
