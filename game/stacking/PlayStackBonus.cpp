@@ -131,9 +131,10 @@ Platform::Routine PlayStack::FeverImpl(int blockCount) {
         });
     }
     BoardServices::PlaySfx("fever_start");
+    Platform::TweenHandle flyUp;
     if (pet && !bonus.empty()) {
-        Platform::Tween::Move(*pet, bonus.back()->DeployPosition() + Vector3(0.f, 2.f, 0.f), count * 0.05f * 1.2f)
-            .SetEase(Platform::Ease::OutQuad);
+        flyUp = Platform::Tween::Move(*pet, bonus.back()->DeployPosition() + Vector3(0.f, 2.f, 0.f), count * 0.05f * 1.2f)
+                    .SetEase(Platform::Ease::OutQuad);
     }
     if (CameraController* camera = m_cameraController.Get()) {
         camera->SetSpeedMode(true);
@@ -149,6 +150,9 @@ Platform::Routine PlayStack::FeverImpl(int blockCount) {
         UpdateScore();
         co_await Platform::WaitSeconds(DELAY_TIME);
     }
+    // The fly-up outlasts the blocks by a fifth; left running it would finish after the landing
+    // jump and leave the pet hanging two units above the tower.
+    flyUp.Kill();
     JumpTo(0.5f);
     bonus.clear();
     co_await Platform::WaitSeconds(0.5f);
