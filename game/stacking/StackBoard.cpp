@@ -363,6 +363,9 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     light->SetIntensity(Number(lightFile, "m_intensity", 1.f));
     light->SetShadowStrength(Number(lightFile, "m_shadowStrength", 0.55f));
     light->SetColor(HexColor(lightFile, "m_color", Color(1.f, 0.96f, 0.9f, 1.f)));
+    // Ambient and direct light are tuned together: their sum on a top face should stay near one,
+    // or the pale block colours clip to white and the tops lose their hue.
+    Platform::RenderSettings::AmbientLight() = HexColor(lightFile, "m_ambientColor", Color(0.58f, 0.58f, 0.61f, 1.f));
     const json& fog = Section(cameraFile, "fog");
     Platform::RenderSettings::Fog().start = Number(fog, "m_start", 18.f);
     Platform::RenderSettings::Fog().end = Number(fog, "m_end", 70.f);
