@@ -30,3 +30,18 @@ function(tavrin_test name)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TAVRIN_TEST=1")
 endfunction()
+
+# tavrin_link_everything(TARGET): links every project library that exists, for the executable
+# and the benchmarks, which reach all layers.
+function(tavrin_link_everything target)
+  set(libs)
+  foreach(lib tavrin_game tavrin_framework_services tavrin_framework_ui tavrin_framework_tween
+      tavrin_framework_table tavrin_framework_core tavrin_platform_services tavrin_platform_ui
+      tavrin_platform_anim tavrin_platform_runtime tavrin_platform_audio tavrin_platform_physics
+      tavrin_platform_render tavrin_platform_tween tavrin_platform_core)
+    if(TARGET ${lib})
+      list(APPEND libs ${lib})
+    endif()
+  endforeach()
+  target_link_libraries(${target} PRIVATE tavrin_options ${libs})
+endfunction()
