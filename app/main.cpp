@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the random numbers, to replay a run exactly");
     app.add_option("--data-dir", options.dataDir, "Directory of the player's files (default: $XDG_DATA_HOME/tavrin)");
     std::string demoHelp = "Run a demo instead of the game:";
-    for (const DemoEntry& d : Demos()) demoHelp += " " + d.name + " (" + d.help + ")";
+    for (const DemoEntry& d : Demos()) {
+        if (d.name != "game") demoHelp += "\n  " + d.name + ": " + d.help;
+    }
     app.add_option("--demo", options.demo, demoHelp);
     app.add_option("--lang", options.lang, "Language of the texts (en, ko, es, de, fr, it, ru, pt); default: the system's");
     app.add_option("--locale", options.locale, "Culture for numbers and dates (e.g. de-DE); default: the system's");
