@@ -51,7 +51,16 @@ struct Session {
     std::unique_ptr<StackRound> round;
     std::unique_ptr<AutoplayBot> bot;
     Platform::TextMesh* overlay = nullptr;
-    std::string shown;
+    // What the overlay shows now; the text is rebuilt only when one of these changes, so a
+    // running round composes no strings.
+    struct Shown {
+        int floor = -1, points = -1, fever = -1, combo = -1;
+        bool continueOffered = false, over = false;
+        bool operator==(const Shown& o) const {
+            return floor == o.floor && points == o.points && fever == o.fever && combo == o.combo &&
+                   continueOffered == o.continueOffered && over == o.over;
+        }
+    } shown;
     int roundsDone = 0;
     int overFrames = 0;
 };
@@ -60,15 +69,20 @@ void UpdateOverlay(Session& s) {
     if (!s.overlay) return;
     const PlayStack& board = *s.scene.board;
     const Player* player = Player::Instance();
-    const int fever = player ? player->FeverValue() * 100 / std::max(1, ContentConfigure::Instance()->m_feverMaxCount) : 0;
-    std::string text = "Floor " + std::to_string(board.CurrentFloor()) + "   Points " + std::to_string(board.CurrentPoints()) +
-                       "\nFever " + std::to_string(fever) + "%   Combo " + std::to_string(board.ComboCount());
-    if (s.round->ContinueOffered()) text += "\nMissed!  C: continue   N: end the round";
-    if (s.round->IsOver()) text += "\nRound over - Space for the next";
-    if (text != s.shown) {
-        s.shown = text;
-        s.overlay->SetText(text);
-    }
+    Session::Shown now;
+    now.floor = board.CurrentFloor();
+    now.points = board.CurrentPoints();
+    now.fever = player ? player->FeverValue() * 100 / std::max(1, ContentConfigure::Instance()->m_feverMaxCount) : 0;
+    now.combo = board.ComboCount();
+    now.continueOffered = s.round->ContinueOffered();
+    now.over = s.round->IsOver();
+    if (now == s.shown) return;
+    s.shown = now;
+    std::string text = "Floor " + std::to_string(now.floor) + "   Points " + std::to_string(now.points) + "\nFever " +
+                       std::to_string(now.fever) + "%   Combo " + std::to_string(now.combo);
+    if (now.continueOffered) text += "\nMissed!\nC: continue   N: end";
+    if (now.over) text += "\nRound over\nSpace: next round";
+    s.overlay->SetText(text);
 }
 
 int RunBoard(const GlobalOptions& options, bool autoplay) {

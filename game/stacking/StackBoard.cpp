@@ -256,7 +256,7 @@ Object* MakeMarker(const char* name, Platform::Transform* parent, const Vector3&
     // Face the camera, which looks along +x +z.
     label->GetTransform().SetLocalEulerAngles(Vector3(0.f, 45.f, 0.f));
     text = label->AddComponent<Platform::TextMesh>();
-    text->SetCharacterSize(0.32f);
+    text->SetCharacterSize(0.6f);
     text->SetAnchor(Platform::TextAnchor::LowerCenter);
     text->SetColor(Color(1.f, 1.f, 1.f, 0.9f));
     return anchor;
