@@ -21,14 +21,15 @@ function(tavrin_library name)
   target_link_libraries(${name} PUBLIC tavrin_options ${ARG_LIBS})
 endfunction()
 
-# tavrin_test(NAME SOURCES ... [LIBS ...]): a GoogleTest executable registered with CTest.
-# Tests run with the working directory at the source root so they find assets/.
+# tavrin_test(NAME SOURCES ... [LIBS ...] [ENV VAR=VALUE ...]): a GoogleTest executable
+# registered with CTest. Tests run with the working directory at the source root so they find
+# assets/.
 function(tavrin_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tavrin_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TAVRIN_TEST=1")
+    PROPERTIES ENVIRONMENT "TAVRIN_TEST=1;${ARG_ENV}")
 endfunction()
 
 # tavrin_link_everything(TARGET): links every project library that exists, for the executable

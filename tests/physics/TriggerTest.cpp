@@ -56,9 +56,11 @@ protected:
         o->AddComponent<ContactLog>(log);
         return o;
     }
-    void MoveTo(Object* o, float y, int frames = 10) {
+    // Stops moving the object once it is destroyed (a hook may destroy it on the way).
+    void MoveTo(Object* object, float y, int frames = 10) {
+        const Ref<Object> o(object);
         const Vector3 from = o->GetTransform().Position();
-        for (int i = 1; i <= frames; ++i) {
+        for (int i = 1; i <= frames && o; ++i) {
             o->GetTransform().SetPosition(Vector3(from.x, from.y + (y - from.y) * static_cast<float>(i) / frames, from.z));
             host.Step(1);
         }
