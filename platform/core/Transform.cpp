@@ -28,13 +28,27 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkDirty();
 }
 
-const Matrix4& Transform::LocalToWorldMatrix() const {
-    if (m_dirty) {
-        Matrix4 local = glm::translate(Matrix4(1.f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                        glm::scale(Matrix4(1.f), m_localScale);
-        m_world = m_parent ? m_parent->LocalToWorldMatrix() * local : local;
-        m_dirty = false;
+void Transform::UpdateWorld() const {
+    Matrix4 local = glm::mat4_cast(m_localRotation);
+    local[0] *= m_localScale.x;
+    local[1] *= m_localScale.y;
+    local[2] *= m_localScale.z;
+    local[3] = Vector4(m_localPosition, 1.f);
+    if (m_parent) {
+        m_parent->UpdateWorldIfDirty();
+        m_world = m_parent->m_world * local;
+        m_worldRotation = m_parent->m_worldRotation * m_localRotation;
+        m_lossyScale = m_parent->m_lossyScale * m_localScale;
+    } else {
+        m_world = local;
+        m_worldRotation = m_localRotation;
+        m_lossyScale = m_localScale;
     }
+    m_dirty = false;
+}
+
+const Matrix4& Transform::LocalToWorldMatrix() const {
+    UpdateWorldIfDirty();
     return m_world;
 }
 
@@ -47,7 +61,8 @@ void Transform::SetPosition(const Vector3& world) {
 }
 
 Quaternion Transform::Rotation() const {
-    return m_parent ? m_parent->Rotation() * m_localRotation : m_localRotation;
+    UpdateWorldIfDirty();
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& world) {
@@ -55,7 +70,8 @@ void Transform::SetRotation(const Quaternion& world) {
 }
 
 Vector3 Transform::LossyScale() const {
-    return m_parent ? m_parent->LossyScale() * m_localScale : m_localScale;
+    UpdateWorldIfDirty();
+    return m_lossyScale;
 }
 
 void Transform::DetachFromParent() {

@@ -72,7 +72,15 @@ private:
     Vector3 m_localPosition{0.f};
     Quaternion m_localRotation{1.f, 0.f, 0.f, 0.f};
     Vector3 m_localScale{1.f};
+    // World placement, derived from the local values up the tree; refreshed when read after a
+    // change here or in a parent (renderers and bodies read it for every object every frame).
+    void UpdateWorld() const;
+    void UpdateWorldIfDirty() const {
+        if (m_dirty) UpdateWorld();
+    }
     mutable Matrix4 m_world{1.f};
+    mutable Quaternion m_worldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable Vector3 m_lossyScale{1.f};
     mutable bool m_dirty = true;
 };
 
