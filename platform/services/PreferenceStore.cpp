@@ -87,7 +87,9 @@ std::optional<std::string> Parse(const std::string& text, Values& out) {
         const size_t lineStart = pos;
         if (!nextLine(line)) return std::string("it is cut short (no end line)");
         ++lineNumber;
-        if (line.substr(0, END.size()) == END) {
+        // Every entry line holds '=' and the end line never does, so a key that happens to
+        // start like the end line is still read as an entry.
+        if (line.substr(0, END.size()) == END && line.find('=') == std::string_view::npos) {
             const std::string_view rest = line.substr(END.size());
             const size_t space = rest.find(' ');
             size_t count = 0;
