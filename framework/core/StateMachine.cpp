@@ -63,13 +63,21 @@ StateMachine::State* StateMachine::SetState(const std::string& stateName) {
         return nullptr;
     }
     StatePtr next = it->second;
-    if (m_curState) {
-        // Detached before the leave callback runs: a leave callback that changes state itself
-        // must not leave this state a second time (and recurse without end).
+    // Each state is detached before its leave callback runs: a leave callback that changes state
+    // itself must not leave this state a second time (and recurse without end). A state such a
+    // callback entered is overtaken by the one asked for here, so it is left in turn; leave
+    // callbacks that keep handing on in a circle are cut off after one round of the table.
+    for (size_t left = 0; m_curState && m_curState != next; ++left) {
+        if (left > m_stateTable.size()) {
+            Log::Error("[" + GetObject().Name() + "] Leave callbacks keep changing state - " + stateName);
+            break;
+        }
         StatePtr leaving = std::move(m_curState);
         m_curState.reset();
         leaving->OnLeave();
     }
+    // A leave callback already made the requested state current.
+    if (m_curState == next) return m_curState.get();
     m_curStateName = stateName;
     m_curState = next;
     next->OnEnter();

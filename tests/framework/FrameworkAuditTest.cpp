@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "framework/core/StateMachine.h"
 
 #include "platform/core/HeadlessHost.h"
+#include "platform/core/Object.h"
 #include "platform/services/PreferenceStore.h"
 #include "tests/framework/LogCapture.h"
 #include "tests/framework/TempDir.h"
@@ -49,5 +53,55 @@ TEST_P(PreferenceKeyAudit, AnyAcceptedKeySurvivesARestartWithTheOthers) {
 INSTANTIATE_TEST_SUITE_P(Keys, PreferenceKeyAudit,
                          ::testing::Values("end ", "end 3 00000000", "end x", "end=", "tavrin-preferences 1", " leading space",
                                            "=starts with equals"));
+
+// Records "enter:x" and "leave:x"; the leave callback of "hand-off" moves on to "next" itself.
+class HandOffMachine : public Orvix::StateMachine {
+public:
+    std::vector<std::string> log;
+
+    bool Initialize() override {
+        m_initialized = true;
+        AddState("hand-off", [this] { log.push_back("enter:hand-off"); }, nullptr, [this] {
+            log.push_back("leave:hand-off");
+            SetState("next");
+        });
+        for (const char* name : {"next", "target"}) {
+            const std::string n = name;
+            AddState(n, [this, n] { log.push_back("enter:" + n); }, nullptr, [this, n] { log.push_back("leave:" + n); });
+        }
+        return true;
+    }
+};
+
+// A state entered from a leave callback is overtaken by the state asked for; it must still be
+// left, or whatever its enter set up is never undone.
+TEST(StateMachineAudit, AStateEnteredByALeaveCallbackIsLeftBeforeTheRequestedOne) {
+    LogCapture capture;
+    Platform::HeadlessHost host;
+    auto* machine = Platform::Object::Create("Board")->AddComponent<HandOffMachine>();
+    machine->SetState("hand-off");
+    machine->log.clear();
+    EXPECT_NE(machine->SetState("target"), nullptr);
+    EXPECT_EQ(machine->log, (std::vector<std::string>{"leave:hand-off", "enter:next", "leave:next", "enter:target"}));
+    ASSERT_NE(machine->CurStateName(), nullptr);
+    EXPECT_EQ(*machine->CurStateName(), "target");
+    EXPECT_TRUE(machine->IsState("target"));
+    EXPECT_EQ(capture.Count("ERROR"), 0u);
+}
+
+TEST(StateMachineAudit, LeaveCallbacksHandingOnInACircleAreCutOff) {
+    LogCapture capture;
+    Platform::HeadlessHost host;
+    auto* machine = Platform::Object::Create("Board")->AddComponent<Orvix::StateMachine>();
+    int leaves = 0;
+    machine->AddState("ping", nullptr, nullptr, [&] { ++leaves; machine->SetState("pong"); });
+    machine->AddState("pong", nullptr, nullptr, [&] { ++leaves; machine->SetState("ping"); });
+    machine->AddState("out");
+    machine->SetState("ping");
+    ASSERT_NE(machine->SetState("out"), nullptr);
+    EXPECT_TRUE(machine->IsState("out"));
+    EXPECT_LE(leaves, 4);
+    EXPECT_EQ(capture.Count("[Board] Leave callbacks keep changing state - out"), 1u);
+}
 
 }  // namespace

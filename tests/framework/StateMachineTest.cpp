@@ -196,7 +196,7 @@ TEST_F(StateMachineTest, LeaveCallbackThatChangesStateLeavesOnlyOnce) {
     board.SetState("a");
     log.clear();
     board.SetState("c");
-    EXPECT_EQ(log, (std::vector<std::string>{"leave:a", "enter:b", "enter:c"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"leave:a", "enter:b", "leave:b", "enter:c"}));
     EXPECT_TRUE(board.IsState("c"));
 }
 
