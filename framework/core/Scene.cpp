@@ -53,11 +53,20 @@ void Scene::InitializeSingleton() {
     if (list.empty()) return;
     s_initializing = true;
     std::stable_sort(list.begin(), list.end(), [](const Singleton& a, const Singleton& b) { return a.m_order < b.m_order; });
-    for (size_t i = 0; i < list.size(); ++i) {
-        Log::Trace("Initialize Singleton: " + list[i].ToString());
-        // Copied out: a callback may register more and move the list.
-        std::function<void()> callback = list[i].m_initCallback;
-        if (callback) callback();
+    size_t i = 0;
+    try {
+        for (; i < list.size(); ++i) {
+            Log::Trace("Initialize Singleton: " + list[i].ToString());
+            // Copied out: a callback may register more and move the list.
+            std::function<void()> callback = list[i].m_initCallback;
+            if (callback) callback();
+        }
+    } catch (...) {
+        // The pass is over either way: what ran (the thrower too) is done, the rest waits for
+        // the next pass, which must still be able to start.
+        list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        s_initializing = false;
+        throw;
     }
     list.clear();
     s_initializing = false;

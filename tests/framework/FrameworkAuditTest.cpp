@@ -1,9 +1,11 @@
 // Second-look checks of the framework core: behaviours that were found wrong and fixed.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "framework/core/Scene.h"
 #include "framework/core/StateMachine.h"
 
 #include "platform/core/HeadlessHost.h"
@@ -102,6 +104,28 @@ TEST(StateMachineAudit, LeaveCallbacksHandingOnInACircleAreCutOff) {
     EXPECT_TRUE(machine->IsState("out"));
     EXPECT_LE(leaves, 4);
     EXPECT_EQ(capture.Count("[Board] Leave callbacks keep changing state - out"), 1u);
+}
+
+// A start-up callback that throws (the messenger's rule violations do) must not leave the
+// bootstrap believing a pass is still running: every later scene's singletons would then never
+// be initialised. Entries that already ran are not run twice; those not reached wait for the
+// next pass.
+TEST(SceneAudit, APassEndedByAnExceptionDoesNotBlockLaterPasses) {
+    LogCapture capture;
+    Orvix::Scene::InitializeSingleton();
+    std::vector<std::string> ran;
+    Orvix::Scene::RegisterSingleton(1, [&] { ran.push_back("first"); });
+    Orvix::Scene::RegisterSingleton(2, [&] {
+        ran.push_back("throws");
+        throw std::runtime_error("broken start-up");
+    });
+    Orvix::Scene::RegisterSingleton(3, [&] { ran.push_back("not reached"); });
+    EXPECT_THROW(Orvix::Scene::InitializeSingleton(), std::runtime_error);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "throws"}));
+    Orvix::Scene::RegisterSingleton(0, [&] { ran.push_back("next scene"); });
+    Orvix::Scene::InitializeSingleton();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "throws", "next scene", "not reached"}));
+    EXPECT_EQ(Orvix::Scene::PendingSingletonCount(), 0u);
 }
 
 }  // namespace
