@@ -44,21 +44,14 @@ std::string DirectoryOf(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-// Moves an unreadable profile to the first free "<path>.bad", "<path>.bad.1", ... name.
+// Moves an unreadable profile aside before a fresh one takes its place.
 bool KeepAside(const std::string& path) {
-    std::error_code ec;
-    for (int n = 0; n < 1000; ++n) {
-        const std::string aside = n == 0 ? path + ".bad" : fmt::format("{}.bad.{}", path, n);
-        if (std::filesystem::exists(aside, ec) || ec) continue;
-        std::filesystem::rename(path, aside, ec);
-        if (!ec) {
-            Orvix::Log::Warning(fmt::format("The unreadable profile was kept as {}", aside));
-            return true;
-        }
-        Orvix::Log::Error(fmt::format("Cannot keep the unreadable profile {} as {}: {}", path, aside, ec.message()));
-        return false;
+    std::string error;
+    if (const std::optional<std::string> aside = Platform::KeepAside(path, &error)) {
+        Orvix::Log::Warning(fmt::format("The unreadable profile was kept as {}", *aside));
+        return true;
     }
-    Orvix::Log::Error(fmt::format("Cannot keep the unreadable profile {}: too many kept already", path));
+    Orvix::Log::Error(fmt::format("Cannot keep the unreadable profile {}: {}", path, error));
     return false;
 }
 

@@ -99,6 +99,20 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
+std::optional<std::string> KeepAside(const std::string& path, std::string* error) {
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        const std::string aside = n == 0 ? path + ".bad" : path + ".bad." + std::to_string(n);
+        if (std::filesystem::exists(aside, ec) || ec) continue;
+        std::filesystem::rename(path, aside, ec);
+        if (!ec) return aside;
+        if (error) *error = "cannot rename " + path + " to " + aside + ": " + ec.message();
+        return std::nullopt;
+    }
+    if (error) *error = "a thousand unreadable copies of " + path + " are kept already";
+    return std::nullopt;
+}
+
 void RemoveStrayTemporaries(const std::string& directory) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {

@@ -16,6 +16,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 // The whole file, or nothing when it does not exist or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
+// Moves an unreadable file the player owns out of the way, to the first free "<path>.bad",
+// "<path>.bad.1", ... name, so a fresh file can take its place without losing it. Returns the
+// name it was kept as, or nothing (and `error` says why) when it could not be moved.
+std::optional<std::string> KeepAside(const std::string& path, std::string* error = nullptr);
+
 // Removes temporaries left in `directory` by a save that was cut short.
 void RemoveStrayTemporaries(const std::string& directory);
 

@@ -124,21 +124,27 @@ void Load(Store& store) {
         return;
     }
     const std::optional<std::string> bytes = ReadWholeFile(store.path);
-    if (!bytes) {
-        Debug::LogWarning("Cannot read the preference store " + store.path + "; every preference reads its default");
-        return;
-    }
     Values parsed;
-    if (const std::optional<std::string> fault = Parse(*bytes, parsed)) {
-        const std::string aside = store.path + PreferenceStore::BAD_SUFFIX;
-        std::filesystem::rename(store.path, aside, ec);
-        if (ec) {
+    std::optional<std::string> fault;
+    if (!bytes) {
+        if (!std::filesystem::is_regular_file(store.path, ec)) {
+            // Something else stands where the file should be; it is not ours to move.
+            Debug::LogWarning("The preference store " + store.path + " is not a file; every preference reads its default");
+            return;
+        }
+        fault = "it cannot be read";
+    } else {
+        fault = Parse(*bytes, parsed);
+    }
+    if (fault) {
+        // Kept aside (never over an earlier one) so the next save cannot destroy it.
+        std::string error;
+        if (const std::optional<std::string> aside = KeepAside(store.path, &error)) {
             Debug::LogWarning("The preference store " + store.path + " is unreadable (" + *fault +
-                              "); every preference reads its default. It could not be kept aside as " + aside + ": " +
-                              ec.message());
+                              "); every preference reads its default. The damaged file is kept as " + *aside);
         } else {
             Debug::LogWarning("The preference store " + store.path + " is unreadable (" + *fault +
-                              "); every preference reads its default. The damaged file is kept as " + aside);
+                              "); every preference reads its default. It could not be kept aside: " + error);
         }
         return;
     }

@@ -125,6 +125,16 @@ TEST_P(DamagedStore, ReadsAsDefaultsWarnsAndKeepsTheFileAside) {
     EXPECT_EQ(dir.Read("preferences.bad"), bytes);
 }
 
+TEST_F(PreferenceStoreTest, ASecondDamagedStoreIsKeptBesideTheFirst) {
+    dir.Write("preferences", "first damage");
+    EXPECT_EQ(PreferenceStore::GetInt("a", -1), -1);
+    Restart();
+    dir.Write("preferences", "second damage");
+    EXPECT_EQ(PreferenceStore::GetInt("a", -1), -1);
+    EXPECT_EQ(dir.Read("preferences.bad"), "first damage");
+    EXPECT_EQ(dir.Read("preferences.bad.1"), "second damage");
+}
+
 std::string ValidStore() {
     TempDir scratch;
     PreferenceStore::Open(scratch.File("p"));
