@@ -21,15 +21,19 @@ function(tavrin_library name)
   target_link_libraries(${name} PUBLIC tavrin_options ${ARG_LIBS})
 endfunction()
 
-# tavrin_test(NAME SOURCES ... [LIBS ...] [ENV VAR=VALUE ...]): a GoogleTest executable
-# registered with CTest. Tests run with the working directory at the source root so they find
+# tavrin_test(NAME SOURCES ... [LIBS ...] [ENV VAR=set:VALUE]): a GoogleTest executable
+# registered with CTest; ENV is an environment modification. Tests run with the working directory at the source root so they find
 # assets/.
 function(tavrin_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tavrin_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TAVRIN_TEST=1;${ARG_ENV}")
+  # A discovered test takes one value per property, so an extra variable goes in as a modification.
+  set(props ENVIRONMENT "TAVRIN_TEST=1")
+  if(ARG_ENV)
+    list(APPEND props ENVIRONMENT_MODIFICATION "${ARG_ENV}")
+  endif()
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
 # tavrin_link_everything(TARGET): links every project library that exists, for the executable
