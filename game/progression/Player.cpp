@@ -1,6 +1,7 @@
 #include "game/progression/Player.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fmt/format.h>
 
@@ -32,6 +33,12 @@ Tuning CurrentTuning() {
         t.initFever = c->m_initFever;
     }
     return t;
+}
+
+// The profile's counters are 32-bit like the file's; a sum past the limit stops there rather
+// than wrapping round to a negative total (a long-lived or edited profile would lose it all).
+int32_t ClampedSum(int64_t sum) {
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 const Player::AssetList& EmptyList() {
@@ -178,20 +185,20 @@ void Player::VerifyData() {
 // --- currency and records -------------------------------------------------------------------------
 
 int32_t Player::AddGamePoints(int32_t value) {
-    m_gamePoints += value;
+    m_gamePoints = ClampedSum(static_cast<int64_t>(m_gamePoints) + value);
     return m_gamePoints;
 }
 
 bool Player::ConsumeGamePoints(int32_t cost) {
     if (m_gamePoints < cost) return false;
-    m_gamePoints -= cost;
+    m_gamePoints = ClampedSum(static_cast<int64_t>(m_gamePoints) - cost);
     return true;
 }
 
 bool Player::UpdateScore(int32_t score) {
     if (score <= CurrentTuning().minSaveFloor) return false;
     m_recentScore = score;
-    m_cumulativeScore += score;
+    m_cumulativeScore = ClampedSum(static_cast<int64_t>(m_cumulativeScore) + score);
     if (m_curPetAsset && m_curPetAsset->m_score < score) m_curPetAsset->m_score = score;
     if (m_curSkinAsset && m_curSkinAsset->m_score < score) m_curSkinAsset->m_score = score;
     if (m_highestScore >= score) return false;
@@ -200,7 +207,7 @@ bool Player::UpdateScore(int32_t score) {
 }
 
 bool Player::IncPerfect(int32_t perfect) {
-    m_cumulativePerfect += perfect;
+    m_cumulativePerfect = ClampedSum(static_cast<int64_t>(m_cumulativePerfect) + perfect);
     if (perfect > m_highestPerfect) m_highestPerfect = perfect;
     return true;
 }
@@ -214,7 +221,7 @@ void Player::RateCompleted() {
 
 bool Player::IncFeverValue(int32_t value) {
     const int32_t max = CurrentTuning().feverMaxCount;
-    m_feverValue = std::min(max, m_feverValue + value);
+    m_feverValue = std::min(max, ClampedSum(static_cast<int64_t>(m_feverValue) + value));
     return m_feverValue >= max;
 }
 
@@ -304,7 +311,9 @@ bool Player::IsAvailableMission(MissionType type, const Mission& mission) const 
 
 void Player::UpdateMissionPoint(MissionType type, int32_t points) { TrackPoint(type) = points; }
 
-void Player::IncMissionPoint(MissionType type, int32_t points) { TrackPoint(type) += points; }
+void Player::IncMissionPoint(MissionType type, int32_t points) {
+    TrackPoint(type) = ClampedSum(static_cast<int64_t>(TrackPoint(type)) + points);
+}
 
 void Player::MissionCompleted(MissionType type, const Mission& mission) {
     TrackPoint(type) = mission.m_goalPoints;
@@ -313,11 +322,13 @@ void Player::MissionCompleted(MissionType type, const Mission& mission) {
 
 void Player::ClaimMissionReward(MissionType type, const Mission& mission) {
     const Links& links = GameLinks();
-    const Mission* next = links.getMission ? links.getMission(type, TrackId(type) + 1) : nullptr;
+    // No id follows the largest one.
+    const bool last = TrackId(type) == INT32_MAX;
+    const Mission* next = links.getMission && !last ? links.getMission(type, TrackId(type) + 1) : nullptr;
     TrackId(type) = next ? next->m_id : -1;
     TrackPoint(type) = 0;
     TrackStart(type) = DateTimeText::Write(PlayerClock::UtcNowSeconds());
-    m_gamePoints += type == MissionType::Normal ? links.normalMissionReward : links.cumulativeMissionReward;
+    AddGamePoints(type == MissionType::Normal ? links.normalMissionReward : links.cumulativeMissionReward);
     Save();
 }
 
