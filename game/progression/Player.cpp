@@ -293,8 +293,10 @@ int32_t Player::GetWaitingSecondsToUnlock(MissionType type, const Mission& missi
     }
     const int64_t wait = 60 * (static_cast<int64_t>(mission.m_id) + 1);
     const int64_t elapsed = PlayerClock::UtcNowSeconds() - *claimed;
-    // A claim time in the future (the clock was set back) waits no longer than a whole wait.
-    return static_cast<int32_t>(std::clamp<int64_t>(wait - elapsed, 0, std::max<int64_t>(wait, 0)));
+    // A claim time in the future (the clock was set back) waits no longer than a whole wait; a
+    // wait too long for the result is the longest one.
+    const int64_t left = std::clamp<int64_t>(wait - elapsed, 0, std::max<int64_t>(wait, 0));
+    return static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
 }
 
 bool Player::IsUnlockedMission(MissionType type, const Mission& mission) const {

@@ -90,4 +90,16 @@ TEST_F(PlayerAudit, ClaimOnTheLargestIdEndsTheTrackWithoutAskingForAWrappedId) {
     for (int32_t id : asked) EXPECT_GT(id, 0) << "asked for mission " << id;
 }
 
+// A wait longer than the 32-bit seconds can hold is the longest wait, not a wrapped one that
+// reads as unlocked.
+TEST_F(PlayerAudit, AWaitBeyondTheSecondsLimitStaysLocked) {
+    Player* p = Player::Create(Path());
+    p->ClaimMissionReward(MissionType::Normal, Mission{1});
+    for (const int32_t id : {40000000, INT_MAX}) {
+        const Mission mission{id};
+        EXPECT_EQ(p->GetWaitingSecondsToUnlock(MissionType::Normal, mission), INT_MAX) << id;
+        EXPECT_FALSE(p->IsUnlockedMission(MissionType::Normal, mission)) << id;
+    }
+}
+
 }  // namespace
