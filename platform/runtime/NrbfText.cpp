@@ -90,4 +90,21 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+std::string ToValidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t n = Utf8SequenceLength(text.substr(i));
+        if (n == 0) {
+            AppendUtf8(out, 0xfffd);
+            ++i;
+            continue;
+        }
+        out.append(text.data() + i, n);
+        i += n;
+    }
+    return out;
+}
+
 }  // namespace Platform::Nrbf

@@ -19,5 +19,8 @@ size_t ReadLengthPrefix(std::string_view data, uint32_t& length);
 // one (stray continuation byte, overlong form, surrogate, beyond U+10FFFF, cut off).
 size_t Utf8SequenceLength(std::string_view text, uint32_t* codePoint = nullptr);
 bool IsValidUtf8(std::string_view text);
+// `text` with every byte that does not begin a well-formed sequence replaced by U+FFFD, as the
+// runtime's own strings (always well-formed) would hold it.
+std::string ToValidUtf8(std::string_view text);
 
 }  // namespace Platform::Nrbf

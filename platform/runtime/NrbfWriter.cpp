@@ -63,7 +63,7 @@ private:
         m_lastVisited = NONE;
         Byte(RecordType::BinaryLibrary);
         Int32(m_libraryId[library]);
-        WriteLengthPrefixedString(m_out, m_graph.libraries[library]);
+        Text(m_graph.libraries[library]);
         return true;
     }
 
@@ -73,7 +73,7 @@ private:
             case Object::Kind::String:
                 Byte(RecordType::BinaryObjectString);
                 Int32(m_idOf[index]);
-                WriteLengthPrefixedString(m_out, object.text);
+                Text(object.text);
                 return true;
             case Object::Kind::Class: return WriteClass(index, object);
             case Object::Kind::Array: return WriteArray(index, object);
@@ -101,9 +101,9 @@ private:
             const bool system = layout.library == NO_LIBRARY;
             Byte(system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
             Int32(id);
-            WriteLengthPrefixedString(m_out, layout.name);
+            Text(layout.name);
             Int32(static_cast<int32_t>(layout.memberNames.size()));
-            for (const std::string& name : layout.memberNames) WriteLengthPrefixedString(m_out, name);
+            for (const std::string& name : layout.memberNames) Text(name);
             for (const TypeRef& type : layout.memberTypes) {
                 if (type.binaryType == BinaryType::Untyped) return Bad("class " + layout.name + " has a member without a type");
                 m_out.push_back(static_cast<char>(type.binaryType));
@@ -132,10 +132,10 @@ private:
         switch (type.binaryType) {
             case BinaryType::Primitive:
             case BinaryType::PrimitiveArray: m_out.push_back(static_cast<char>(type.primitive)); return true;
-            case BinaryType::SystemClass: WriteLengthPrefixedString(m_out, type.className); return true;
+            case BinaryType::SystemClass: Text(type.className); return true;
             case BinaryType::Class:
                 if (type.library >= m_libraryId.size()) return Bad("a member type names a library the graph does not have");
-                WriteLengthPrefixedString(m_out, type.className);
+                Text(type.className);
                 Int32(m_libraryId[type.library]);
                 return true;
             default: return true;
@@ -157,7 +157,7 @@ private:
         if (isNew && target.kind == Object::Kind::String) {
             Byte(RecordType::BinaryObjectString);
             Int32(id);
-            WriteLengthPrefixedString(m_out, target.text);
+            Text(target.text);
             return true;
         }
         if (isNew) m_queue.push_back(value.object);
@@ -260,12 +260,21 @@ private:
             }
             case PrimitiveType::Decimal:
                 if (value.object >= m_graph.objects.size()) return Bad("a decimal without its text");
-                WriteLengthPrefixedString(m_out, m_graph.objects[value.object].text);
+                Text(m_graph.objects[value.object].text);
                 return true;
             default: return Bad("a value of a type that has no primitive encoding");
         }
     }
 
+    // The reader takes only well-formed UTF-8, and a text may come from outside (a file name
+    // on Linux is any bytes): what cannot be read back is written as the replacement character.
+    void Text(std::string_view text) {
+        if (IsValidUtf8(text)) {
+            WriteLengthPrefixedString(m_out, text);
+        } else {
+            WriteLengthPrefixedString(m_out, ToValidUtf8(text));
+        }
+    }
     void Byte(RecordType type) { m_out.push_back(static_cast<char>(type)); }
     void Int32(int32_t value) { Little(static_cast<uint32_t>(value), 4); }
     void Little(uint64_t value, int bytes) {

@@ -1,4 +1,5 @@
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -100,6 +101,23 @@ TEST_F(PlayerAudit, AWaitBeyondTheSecondsLimitStaysLocked) {
         EXPECT_EQ(p->GetWaitingSecondsToUnlock(MissionType::Normal, mission), INT_MAX) << id;
         EXPECT_FALSE(p->IsUnlockedMission(MissionType::Normal, mission)) << id;
     }
+}
+
+// A Linux file name may hold bytes that are not UTF-8; the file's texts are UTF-8, and a text
+// that is not is refused on reading, so a profile saved under such a path must still load
+// rather than be replaced by a fresh one at every start.
+TEST_F(PlayerAudit, AProfileUnderANonUtf8PathLoadsBack) {
+    const std::string dir = m_dir + "/caf\xe9";
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    const std::string path = dir + "/player.dat";
+    Player* p = Player::Create(path);
+    p->AddGamePoints(321);
+    ASSERT_TRUE(p->Save());
+    std::string error;
+    Player* back = Player::Load(path, &error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(back->GamePoints(), 321);
+    EXPECT_EQ(back->FilePathName(), path);
 }
 
 }  // namespace
