@@ -41,7 +41,7 @@ std::unique_ptr<Orvix::Table::TextTable>& Texts() {
 void PrepareTexts(const GlobalOptions& options) {
     if (!options.locale.empty()) Platform::Culture::SetCurrent(options.locale);
     Orvix::Table::TextTable::SetLanguageOverride(options.lang);
-    Texts() = Orvix::Table::TextTableFile::Load(Orvix::Table::TextTableFile::DefaultPath());
+    Texts() = Orvix::Table::TextTableFile::LoadAll();
     if (Texts()) Texts()->Initialize();
 }
 

@@ -1,4 +1,5 @@
 // tavrin texts check [--file PATH]: the translators' check of the text table.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -36,9 +37,15 @@ TAVRIN_COMMAND({"texts", "Tools for the text table", [](CLI::App& sub) -> Action
     sub.require_subcommand(1);
     CLI::App* check = sub.add_subcommand("check", "Check the text table for translators: every id in all eight languages, "
                                                   "no empty text, the same placeholders in every language; exits 1 on a problem");
-    auto path = std::make_shared<std::string>(Orvix::Table::TextTableFile::DefaultPath());
-    check->add_option("--file", *path, "The table to check")->capture_default_str();
-    return [check, path](const GlobalOptions&) { return check->parsed() ? CheckTexts(*path) : 2; };
+    auto path = std::make_shared<std::string>();
+    check->add_option("--file", *path, "The table file to check (default: every file of the game's text table)");
+    return [check, path](const GlobalOptions&) {
+        if (!check->parsed()) return 2;
+        if (!path->empty()) return CheckTexts(*path);
+        int status = 0;
+        for (const std::string& file : Orvix::Table::TextTableFile::DefaultPaths()) status = std::max(status, CheckTexts(file));
+        return status;
+    };
 }});
 
 // Shows the texts and number forms a player with these options sees.
@@ -46,7 +53,7 @@ int ShowTexts(const GlobalOptions& options) {
     using Orvix::Table::TextTable;
     if (!options.locale.empty()) Platform::Culture::SetCurrent(options.locale);
     TextTable::SetLanguageOverride(options.lang);
-    std::unique_ptr<TextTable> table = Orvix::Table::TextTableFile::Load(Orvix::Table::TextTableFile::DefaultPath());
+    std::unique_ptr<TextTable> table = Orvix::Table::TextTableFile::LoadAll();
     table->Initialize();
     const Platform::Culture& culture = Platform::Culture::Current();
     std::printf("language %s, culture %s\n", std::string(Platform::SystemLocale::LanguageName(TextTable::CurrentLanguage())).c_str(),

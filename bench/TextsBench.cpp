@@ -27,7 +27,7 @@ void ReportAllocations(benchmark::State& state, uint64_t before) {
 void BM_Texts_Localize(benchmark::State& state) {
     Platform::Debug::SetStderrEnabled(false);
     Orvix::Table::TextTable::SetLanguageOverride("de");
-    std::unique_ptr<Orvix::Table::TextTable> table = Orvix::Table::TextTableFile::Load(Orvix::Table::TextTableFile::DefaultPath());
+    std::unique_ptr<Orvix::Table::TextTable> table = Orvix::Table::TextTableFile::LoadAll();
     table->Initialize();
     const uint64_t before = Bench::AllocCount();
     for (auto _ : state) {

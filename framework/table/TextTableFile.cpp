@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,5 +84,31 @@ std::unique_ptr<TextTable> TextTableFile::Load(const std::string& path) {
 }
 
 std::string TextTableFile::DefaultPath() { return Platform::AssetPath("texts/texts.json"); }
+
+std::vector<std::string> TextTableFile::DefaultPaths() {
+    const std::string main = DefaultPath();
+    std::vector<std::string> others;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(main).parent_path(), error)) {
+        const std::filesystem::path& path = entry.path();
+        if (path.extension() == ".json" && path.filename() != "texts.json" && entry.is_regular_file(error)) others.push_back(path.string());
+    }
+    std::sort(others.begin(), others.end());
+    others.insert(others.begin(), main);
+    return others;
+}
+
+std::unique_ptr<TextTable> TextTableFile::LoadAll() {
+    std::unique_ptr<TextTable> table;
+    for (const std::string& path : DefaultPaths()) {
+        std::unique_ptr<TextTable> part = Load(path);
+        if (!table) {
+            table = std::move(part);
+            continue;
+        }
+        for (int i = 0; i < part->Count(); ++i) table->AddElement(*part->IndexOf(i));
+    }
+    return table;
+}
 
 }  // namespace Orvix::Table

@@ -31,6 +31,11 @@ public:
     static std::unique_ptr<TextTable> Load(const std::string& path);
     // assets/texts/texts.json from the working directory, else from the source tree.
     static std::string DefaultPath();
+    // Every table file of the game: texts.json first, then the other *.json files beside it in
+    // name order, so each part of the game keeps its texts in a file of its own.
+    static std::vector<std::string> DefaultPaths();
+    // The rows of every file of DefaultPaths() in one table.
+    static std::unique_ptr<TextTable> LoadAll();
 };
 
 }  // namespace Orvix::Table
