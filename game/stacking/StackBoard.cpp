@@ -23,7 +23,7 @@
 #include "game/stacking/RecordStack.h"
 #include "game/stacking/StackAssets.h"
 #include "game/stubs/AcquireDisplayer.h"
-#include "game/stubs/ParticleSystemPlayer.h"
+#include "framework/ui/ParticleSystemPlayer.h"
 #include "game/stubs/PetManager.h"
 #include "game/stubs/SkinManager.h"
 #include "game/stubs/SystemConfigure.h"

@@ -15,7 +15,8 @@ class Camera;
 
 class Renderer : public Component {
 public:
-    explicit Renderer(uint8_t frameHooks = NONE) : Component(frameHooks) {}
+    // Makes material colours something a fade (Tween::Fade, AlphaTweener) can target.
+    explicit Renderer(uint8_t frameHooks = NONE);
     ~Renderer() override;
 
     const std::shared_ptr<Material>& SharedMaterial() const { return m_material; }

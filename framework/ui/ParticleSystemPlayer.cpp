@@ -1,4 +1,4 @@
-#include "game/stubs/ParticleSystemPlayer.h"
+#include "framework/ui/ParticleSystemPlayer.h"
 
 #include "framework/core/ObjectPoolManager.h"
 #include "platform/core/Object.h"
