@@ -6,7 +6,7 @@
 #include "framework/table/TextTable.h"
 #include "game/progression/Player.h"
 #include "game/stacking/ContentConfigure.h"
-#include "game/stubs/AcquireDisplayer.h"
+#include "framework/ui/AcquireDisplayer.h"
 #include "game/stubs/PetManager.h"
 #include "game/stubs/SystemConfigure.h"
 #include "game/stubs/UIManager.h"

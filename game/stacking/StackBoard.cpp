@@ -22,7 +22,7 @@
 #include "game/stacking/PlayStack.h"
 #include "game/stacking/RecordStack.h"
 #include "game/stacking/StackAssets.h"
-#include "game/stubs/AcquireDisplayer.h"
+#include "framework/ui/AcquireDisplayer.h"
 #include "framework/ui/ParticleSystemPlayer.h"
 #include "game/stubs/PetManager.h"
 #include "game/stubs/SkinManager.h"
