@@ -302,8 +302,9 @@ void Engine::Frame(double realDelta) {
     // 5. routines
     m_routines.ResumeTimed(m_frameCount, m_gameTime, m_realTime);
 
-    // 6. tweens
+    // 6. tweens, then animation controllers (a pose may follow a tweened parameter)
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i].system->OnTweenStep();
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i].system->OnAnimationStep();
 
     // 7. late updates
     for (size_t i = 0; i < m_frameComponents.size(); ++i) {

@@ -8,7 +8,7 @@
 //   3. OnStart of components that became active and have not started
 //   4. OnUpdate
 //   5. timed routines whose wait is over
-//   6. tweens
+//   6. tweens, then animation controllers
 //   7. OnLateUpdate (state machines update here)
 //   8. rendering
 //   9. end-of-frame routines (screen capture reads the finished frame here)
