@@ -7,6 +7,8 @@
 
 #include "framework/core/Log.h"
 #include "game/progression/DateTimeText.h"
+#include "game/progression/EconomySettings.h"
+#include "game/progression/MissionManager.h"
 #include "game/progression/PlayerClock.h"
 #include "game/progression/PlayerSerializer.h"
 #include "game/stacking/ContentConfigure.h"
@@ -86,11 +88,6 @@ void Player::AssetList::Restore(std::vector<AssetPtr> items, int32_t capacity, i
 }
 
 // --- lifetime and storage -------------------------------------------------------------------------
-
-Player::Links& Player::GameLinks() {
-    static Links s_links;
-    return s_links;
-}
 
 Player* Player::Instance() { return s_instance.get(); }
 
@@ -292,10 +289,17 @@ int32_t Player::GetWaitingSecondsToUnlock(MissionType type, const Mission& missi
         return 0;
     }
     const int64_t wait = 60 * (static_cast<int64_t>(mission.m_id) + 1);
-    const int64_t elapsed = PlayerClock::UtcNowSeconds() - *claimed;
-    // A claim time in the future (the clock was set back) waits no longer than a whole wait; a
-    // wait too long for the result is the longest one.
-    const int64_t left = std::clamp<int64_t>(wait - elapsed, 0, std::max<int64_t>(wait, 0));
+    const int64_t now = PlayerClock::UtcNowSeconds();
+    int64_t from = *claimed;
+    if (from > now) {
+        // The clock was set back past the claim. Bounding the wait on every read instead would
+        // show one whole wait for as long as the clock stays behind; moving the claim to now
+        // lets it count down from there (and the next save keeps it).
+        TrackStart(type) = DateTimeText::Write(now);
+        from = now;
+    }
+    // A wait too long for the result is the longest one.
+    const int64_t left = std::clamp<int64_t>(wait - (now - from), 0, std::max<int64_t>(wait, 0));
     return static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
 }
 
@@ -323,14 +327,11 @@ void Player::MissionCompleted(MissionType type, const Mission& mission) {
 }
 
 void Player::ClaimMissionReward(MissionType type, const Mission& mission) {
-    const Links& links = GameLinks();
-    // No id follows the largest one.
-    const bool last = TrackId(type) == INT32_MAX;
-    const Mission* next = links.getMission && !last ? links.getMission(type, TrackId(type) + 1) : nullptr;
-    TrackId(type) = next ? next->m_id : -1;
+    const EconomySettings& economy = EconomySettings::Current();
+    TrackId(type) = MissionManager::NextIdAfterClaim(type, TrackId(type));
     TrackPoint(type) = 0;
     TrackStart(type) = DateTimeText::Write(PlayerClock::UtcNowSeconds());
-    AddGamePoints(type == MissionType::Normal ? links.normalMissionReward : links.cumulativeMissionReward);
+    AddGamePoints(type == MissionType::Normal ? economy.m_normalMissionReward : economy.m_cumulativeMissionReward);
     Save();
 }
 

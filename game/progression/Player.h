@@ -6,7 +6,6 @@
 // must survive; only RateCompleted, MissionCompleted, ClaimMissionReward and UnlockMission save
 // by themselves.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,17 +53,6 @@ public:
         int32_t m_capacity;
         int32_t m_version;
     };
-
-    // What the profile needs from the rest of the game and cannot own: the main scene's mission
-    // rewards and the mission tables. The main scene sets these once its managers exist; until
-    // then the defaults hold (rewards of 20, no mission after the current one).
-    struct Links {
-        int32_t normalMissionReward = 20;
-        int32_t cumulativeMissionReward = 20;
-        // The mission with that id on that track, or none.
-        std::function<const Mission*(MissionType type, int32_t id)> getMission;
-    };
-    static Links& GameLinks();
 
     // --- lifetime and storage ---------------------------------------------------------------------
     // The current profile, or none.
@@ -120,6 +108,9 @@ public:
     Asset* FindOwnedSkin(int32_t id) const;
 
     // --- missions -------------------------------------------------------------------------------
+    // Whole seconds until the mission unlocks: 60 x (id + 1) after the claim that started the
+    // wait. A claim time ahead of the clock (the clock was set back) is moved to now, so the
+    // wait is never longer than one whole wait from now and goes on counting down.
     int32_t GetWaitingSecondsToUnlock(MissionType type, const Mission& mission) const;
     bool IsUnlockedMission(MissionType type, const Mission& mission) const;
     bool IsCompletedMission(MissionType type, const Mission& mission) const;
@@ -127,6 +118,8 @@ public:
     void UpdateMissionPoint(MissionType type, int32_t points);
     void IncMissionPoint(MissionType type, int32_t points);
     void MissionCompleted(MissionType type, const Mission& mission);
+    // Moves the track on (MissionManager::NextIdAfterClaim), starts the wait, pays the
+    // economy's reward for the track, saves.
     void ClaimMissionReward(MissionType type, const Mission& mission);
     void UnlockMission(MissionType type, const Mission& mission);
 
@@ -164,7 +157,7 @@ private:
     int32_t& TrackId(MissionType type) { return type == MissionType::Normal ? m_normalMission : m_cumulativeMission; }
     int32_t& TrackPoint(MissionType type) { return type == MissionType::Normal ? m_normalMissionPoint : m_cumulativeMissionPoint; }
     int32_t TrackPoint(MissionType type) const { return type == MissionType::Normal ? m_normalMissionPoint : m_cumulativeMissionPoint; }
-    std::optional<std::string>& TrackStart(MissionType type) { return type == MissionType::Normal ? m_normalMissionStart : m_cumulativeMissionStart; }
+    std::optional<std::string>& TrackStart(MissionType type) const { return type == MissionType::Normal ? m_normalMissionStart : m_cumulativeMissionStart; }
     static AssetPtr FindShared(const std::optional<AssetList>& list, int32_t id);
 
     // Fields in the order of the file.
@@ -179,10 +172,11 @@ private:
     int32_t m_feverValue = 0;
     int32_t m_normalMission = 0;
     int32_t m_normalMissionPoint = 0;
-    std::optional<std::string> m_normalMissionStart;
+    // Mutable: reading a wait after the clock was set back moves a claim time that lies ahead.
+    mutable std::optional<std::string> m_normalMissionStart;
     int32_t m_cumulativeMission = 0;
     int32_t m_cumulativeMissionPoint = 0;
-    std::optional<std::string> m_cumulativeMissionStart;
+    mutable std::optional<std::string> m_cumulativeMissionStart;
     bool m_isRated = false;
     int32_t m_pet = 0;
     int32_t m_skin = 0;

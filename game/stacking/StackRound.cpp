@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "framework/core/Log.h"
 #include "game/progression/Player.h"
 #include "game/stacking/ContentConfigure.h"
@@ -11,14 +13,15 @@
 namespace Tavrin {
 
 std::string RoundReport::ToJson() const {
-    return fmt::format("{{\"round\":{},\"floors\":{},\"perfect\":{},\"fevers\":{},\"continues\":{},\"points\":{},\"frames\":{}}}",
-                       round, floors, perfect, fevers, continues, points, frames);
+    return fmt::format("{{\"round\":{},\"floors\":{},\"perfect\":{},\"combo\":{},\"fevers\":{},\"continues\":{},\"points\":{},\"frames\":{}}}",
+                       round, floors, perfect, combo, fevers, continues, points, frames);
 }
 
 StackRound::StackRound(const StackBoard& scene, const Settings& settings) : m_scene(scene), m_settings(settings) {
     PlayStack* board = m_scene.board;
-    board->onDropBlock += [](bool isPerfect) {
+    board->onDropBlock += [this, board](bool isPerfect) {
         if (Player* player = Player::Instance()) player->IncFeverValue(isPerfect ? 2 : 1);
+        m_report.combo = std::max(m_report.combo, board->ComboCount());
     };
     board->onGameOver += [this] { OnGameOver(); };
 }

@@ -14,6 +14,7 @@ struct RoundReport {
     int round = 0;
     int floors = 0;
     int perfect = 0;
+    int combo = 0;  // the longest run of perfect drops
     int fevers = 0;
     int continues = 0;
     int points = 0;

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "game/progression/PlayerSerializer.h"
+#include "game/progression/MissionManager.h"
+#include "platform/core/HeadlessHost.h"
+#include "platform/core/Object.h"
 #include "tests/progression/ProfileFixture.h"
 
 using Tavrin::Mission;
@@ -77,18 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Player& p) { return p.GamePoints(); }, INT_MAX}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
-// The id after the largest one is no mission; asking the tables for it must not wrap round.
-TEST_F(PlayerAudit, ClaimOnTheLargestIdEndsTheTrackWithoutAskingForAWrappedId) {
+// The id after the largest one is no mission, with or without the tables; it must not wrap
+// round to a negative id.
+TEST_F(PlayerAudit, ClaimOnTheLargestIdEndsTheTrackWithoutAWrappedId) {
     Player* p = WithInt("m_normalMission", INT_MAX);
     ASSERT_NE(p, nullptr);
-    std::vector<int32_t> asked;
-    Player::GameLinks().getMission = [&asked](MissionType, int32_t id) -> const Mission* {
-        asked.push_back(id);
-        return nullptr;
-    };
     p->ClaimMissionReward(MissionType::Normal, Mission{INT_MAX});
     EXPECT_EQ(p->NormalMission(), -1);
-    for (int32_t id : asked) EXPECT_GT(id, 0) << "asked for mission " << id;
+
+    Platform::HeadlessHost host;
+    auto* missions = Platform::Object::Create("Missions")->AddComponent<Tavrin::MissionManager>();
+    ASSERT_TRUE(missions->LoadTableText(MissionType::Normal, R"({"m_missions":[{"m_id":2147483647,"m_goalPoints":1}]})", "t"));
+    EXPECT_EQ(missions->GetNextMissionId(MissionType::Normal, INT_MAX), -1);
+    Player* again = WithInt("m_normalMission", INT_MAX);
+    again->ClaimMissionReward(MissionType::Normal, Mission{INT_MAX});
+    EXPECT_EQ(again->NormalMission(), -1);
 }
 
 // A wait longer than the 32-bit seconds can hold is the longest wait, not a wrapped one that

@@ -3,7 +3,10 @@
 #include <optional>
 
 #include "game/progression/DateTimeText.h"
+#include "game/progression/MissionManager.h"
 #include "game/progression/PlayerSerializer.h"
+#include "platform/core/HeadlessHost.h"
+#include "platform/core/Object.h"
 #include "tests/progression/ProfileFixture.h"
 
 using Tavrin::Mission;
@@ -28,18 +31,30 @@ protected:
         return m_edited.get();
     }
 
-    // Mission tables for ClaimMissionReward, as the mission manager would answer.
+    // A mission manager holding a table of those ids (goal 10 x id) for that track.
     void UseTable(MissionType type, std::initializer_list<int32_t> ids) {
-        for (int32_t id : ids) m_tables[type][id] = Mission{id, Tavrin::Condition::Score, 10 * id};
-        Player::GameLinks().getMission = [this](MissionType t, int32_t id) -> const Mission* {
-            auto& table = m_tables[t];
-            auto it = table.find(id);
-            return it == table.end() ? nullptr : &it->second;
-        };
+        if (!m_host) {
+            m_host = std::make_unique<Platform::HeadlessHost>();
+            m_missions = Platform::Object::Create("Missions")->AddComponent<Tavrin::MissionManager>();
+        }
+        std::string text = R"({"m_missions":[)";
+        for (int32_t id : ids) {
+            if (text.back() == '}') text += ',';
+            text += "{\"m_id\":" + std::to_string(id) + ",\"m_condition\":0,\"m_goalPoints\":" + std::to_string(10 * id) + "}";
+        }
+        text += "]}";
+        ASSERT_TRUE(m_missions->LoadTableText(type, text, "test table"));
+    }
+    void UseRewards(int32_t normal, int32_t cumulative) {
+        Tavrin::EconomySettings economy;
+        economy.m_normalMissionReward = normal;
+        economy.m_cumulativeMissionReward = cumulative;
+        Tavrin::EconomySettings::SetCurrent(economy);
     }
 
+    std::unique_ptr<Platform::HeadlessHost> m_host;
+    Tavrin::MissionManager* m_missions = nullptr;
     std::unique_ptr<Player> m_edited;
-    std::map<MissionType, std::map<int32_t, Mission>> m_tables;
 };
 
 struct WaitCase {
@@ -111,7 +126,7 @@ TEST_F(PlayerMissions, MissionCompletedSetsTheGoalAndSaves) {
 
 TEST_F(PlayerMissions, ClaimAdvancesPaysStartsTheWaitAndSaves) {
     UseTable(MissionType::Normal, {1, 2, 3});
-    Player::GameLinks().normalMissionReward = 20;
+    UseRewards(20, 35);
     Player* p = Player::Create(Path());
     p->UpdateMissionPoint(MissionType::Normal, 10);
     p->ClaimMissionReward(MissionType::Normal, Mission{1, Tavrin::Condition::Score, 10});
@@ -135,7 +150,7 @@ TEST_F(PlayerMissions, ClaimAdvancesPaysStartsTheWaitAndSaves) {
 
 TEST_F(PlayerMissions, ClaimOfTheLastMissionEndsTheTrack) {
     UseTable(MissionType::Cumulative, {1, 2, 4});
-    Player::GameLinks().cumulativeMissionReward = 35;
+    UseRewards(20, 35);
     Player* p = Player::Create(Path());
     p->ClaimMissionReward(MissionType::Cumulative, Mission{1});
     EXPECT_EQ(p->CumulativeMission(), 2);
@@ -145,11 +160,67 @@ TEST_F(PlayerMissions, ClaimOfTheLastMissionEndsTheTrack) {
     EXPECT_EQ(p->NormalMission(), 1);
 }
 
-TEST_F(PlayerMissions, WithoutMissionTablesAClaimEndsTheTrack) {
+// The tables may not be read yet (or one could not be): a claim then moves to the next id and
+// the tables decide once they are there, instead of ending the track for good.
+TEST_F(PlayerMissions, AClaimBeforeTheTablesAreReadMovesToTheNextIdAndTheTablesDecideAfter) {
+    UseRewards(20, 35);
     Player* p = Player::Create(Path());
     p->ClaimMissionReward(MissionType::Normal, Mission{1});
-    EXPECT_EQ(p->NormalMission(), -1);
+    EXPECT_EQ(p->NormalMission(), 2);
     EXPECT_EQ(p->GamePoints(), 20);
+
+    UseTable(MissionType::Normal, {1, 2, 3});
+    EXPECT_EQ(Tavrin::MissionManager::CurrentMission(MissionType::Normal)->m_goalPoints, 20);
+    p->ClaimMissionReward(MissionType::Normal, Mission{2});
+    EXPECT_EQ(p->NormalMission(), 3);
+    p->ClaimMissionReward(MissionType::Normal, Mission{3});
+    EXPECT_EQ(p->NormalMission(), -1);
+    // The cumulative table is still unread, so that track goes on counting ids.
+    p->ClaimMissionReward(MissionType::Cumulative, Mission{1});
+    EXPECT_EQ(p->CumulativeMission(), 2);
+    EXPECT_EQ(p->GamePoints(), 20 * 3 + 35);
+}
+
+TEST_F(PlayerMissions, ARefusedTableLeavesTheTrackWithoutAMissionButAClaimStillMovesOn) {
+    UseTable(MissionType::Normal, {1, 2});
+    EXPECT_FALSE(m_missions->LoadTableText(MissionType::Normal, "{\"m_missions\":[{\"m_id\":1,\"m_goalPoints\":-3}]}", "bad"));
+    Player* p = Player::Create(Path());
+    EXPECT_EQ(Tavrin::MissionManager::CurrentMission(MissionType::Normal), nullptr);
+    p->ClaimMissionReward(MissionType::Normal, Mission{1});
+    EXPECT_EQ(p->NormalMission(), 2);
+}
+
+// After the clock is set back past the claim the wait is one whole wait from then on, and it
+// counts down; setting the clock forward again shortens it as the formula says.
+TEST_F(PlayerMissions, AWaitAfterTheClockIsSetBackCountsDown) {
+    Player* p = Player::Create(Path());
+    const int64_t claim = m_now;
+    p->ClaimMissionReward(MissionType::Normal, Mission{1});
+    const Mission second{2};
+    m_now = claim + 30;
+    EXPECT_EQ(p->GetWaitingSecondsToUnlock(MissionType::Normal, second), 150);
+    m_now = claim + 10;  // set back a little: still the formula
+    EXPECT_EQ(p->GetWaitingSecondsToUnlock(MissionType::Normal, second), 170);
+
+    const int64_t setBack = claim - 86400;  // a day behind the claim
+    m_now = setBack;
+    EXPECT_EQ(p->GetWaitingSecondsToUnlock(MissionType::Normal, second), 180);
+    for (int64_t later : {1, 60, 179}) {
+        m_now = setBack + later;
+        EXPECT_EQ(p->GetWaitingSecondsToUnlock(MissionType::Normal, second), 180 - later) << later;
+    }
+    m_now = setBack + 180;
+    EXPECT_TRUE(p->IsUnlockedMission(MissionType::Normal, second));
+
+    // Saved and read back, the moved claim time holds: no fresh whole wait after a restart.
+    m_now = setBack + 100;
+    ASSERT_TRUE(p->Save());
+    Player::ResetInstance();
+    Player* loaded = Player::Load(Path());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetWaitingSecondsToUnlock(MissionType::Normal, second), 80);
+    m_now = claim + 500;  // the clock put right again
+    EXPECT_EQ(loaded->GetWaitingSecondsToUnlock(MissionType::Normal, second), 0);
 }
 
 TEST_F(PlayerMissions, UnlockClearsTheWaitAndSaves) {

@@ -1,6 +1,6 @@
 #pragma once
 // A temporary data directory, a captured log and a fixed wall clock for profile tests; the
-// current profile, the clock and the game links are put back after each test.
+// current profile, the clock and the economy settings are put back after each test.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/progression/EconomySettings.h"
 #include "game/progression/Player.h"
 #include "game/progression/PlayerClock.h"
 #include "platform/core/Debug.h"
@@ -30,7 +31,7 @@ protected:
     void TearDown() override {
         Tavrin::Player::ResetInstance();
         Tavrin::PlayerClock::UseDevice();
-        Tavrin::Player::GameLinks() = Tavrin::Player::Links();
+        Tavrin::EconomySettings::ResetCurrent();
         Platform::Debug::RemoveSink(m_sink);
         Platform::Debug::SetStderrEnabled(true);
         std::error_code ec;

@@ -92,8 +92,10 @@ TEST_F(Autoplay, AWholeRoundFillsTheGaugeTakesOneContinueAndReportsItself) {
     if (r.floors > 21 + 7) { EXPECT_EQ(r.continues, 1) << "a round past floor 20 gets its continue"; }
     if (r.perfect >= 50) { EXPECT_GE(r.fevers, 1); }
     EXPECT_GT(r.frames, 60u);
+    EXPECT_EQ(r.combo > 0, r.perfect > 0);
+    EXPECT_LE(r.combo, r.perfect);
     EXPECT_EQ(r.ToJson(), "{\"round\":1,\"floors\":" + std::to_string(r.floors) + ",\"perfect\":" + std::to_string(r.perfect) +
-                              ",\"fevers\":" + std::to_string(r.fevers) + ",\"continues\":" + std::to_string(r.continues) +
+                              ",\"combo\":" + std::to_string(r.combo) + ",\"fevers\":" + std::to_string(r.fevers) + ",\"continues\":" + std::to_string(r.continues) +
                               ",\"points\":" + std::to_string(r.points) + ",\"frames\":" + std::to_string(r.frames) + "}");
     EXPECT_EQ(player->RecentScore(), r.floors > 5 ? r.floors : 0);
 
