@@ -22,6 +22,12 @@ struct GlobalOptions {
     bool autoplay = false;
     int rounds = 1;
     std::string autoplayMix;  // see the autoplay bot
+    // Measure the run: every frame's time, then median, p99, the longest frames and peak memory
+    // on stdout. The game advances a fixed 1/60 s per frame and the window is not paced, so runs
+    // on different machines play the same frames.
+    bool frameStats = false;
+    std::string screenshot;   // PNG of the last frame's picture (window only)
+    std::string quality;      // "on" or "off" for this run only; empty: the player's option
 };
 
 // Returns the process exit code.

@@ -1,10 +1,13 @@
 #include "app/Run.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "platform/core/Application.h"
+#include "platform/core/FrameStats.h"
 #include "platform/core/HeadlessHost.h"
 #include "platform/core/WindowHost.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/services/PlatformLogFile.h"
 
 namespace Tavrin::App {
@@ -13,6 +16,53 @@ namespace {
 struct LogFileScope {
     LogFileScope() { Platform::PlatformLogFile::Install(Platform::Application::PersistentDataPath()); }
     ~LogFileScope() { Platform::PlatformLogFile::Uninstall(); }
+};
+
+constexpr double MEASURED_FRAME_SECONDS = 1.0 / 60.0;
+
+// Times each frame when --frame-stats asks, and prints the summary at the end.
+class FrameClock {
+public:
+    explicit FrameClock(const GlobalOptions& options)
+        : m_on(options.frameStats), m_stats(m_on && options.frames > 0 ? static_cast<size_t>(options.frames) : 0) {
+        if (m_on && options.frames <= 0) m_stats = Platform::FrameStats(1u << 20);
+        m_quarter = options.frames > 0 ? options.frames / 4 : 0;
+    }
+    void Start() {
+        if (m_on) m_start = std::chrono::steady_clock::now();
+    }
+    void Stop() {
+        if (!m_on) return;
+        m_stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count());
+        // Memory once the first round has settled, to tell growth over a long run from the start-up peak.
+        if (m_stats.Count() == m_quarter) m_quarterPeak = Platform::FrameStats::PeakResidentMiB();
+    }
+    void Print(bool window) const {
+        if (!m_on) return;
+        const Platform::FrameStatsSummary s = m_stats.Summarise();
+        const double peak = Platform::FrameStats::PeakResidentMiB();
+        std::printf("frame-stats %s: %d frames in %.2f s (%.0f frames/s)\n", window ? "window" : "headless", s.frames,
+                    s.totalSeconds, s.totalSeconds > 0.0 ? s.frames / s.totalSeconds : 0.0);
+        std::printf("frame-stats median %.3f ms  p99 %.3f ms  longest %.3f ms (frame %d)\n", s.medianMs, s.p99Ms, s.longestMs,
+                    s.longestFrame);
+        std::printf("frame-stats after the first frame: longest %.3f ms (frame %d), %d frames over %.0f ms\n",
+                    s.longestAfterFirstMs, s.longestAfterFirstFrame, s.framesOverLimitAfterFirst,
+                    Platform::FrameStats::HITCH_LIMIT_MS);
+        if (m_quarterPeak > 0.0) {
+            std::printf("frame-stats peak RSS %.1f MiB (%.1f MiB after a quarter of the frames; growth since %.1f MiB)\n",
+                        peak, m_quarterPeak, peak - m_quarterPeak);
+        } else {
+            std::printf("frame-stats peak RSS %.1f MiB\n", peak);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    bool m_on;
+    Platform::FrameStats m_stats;
+    size_t m_quarter = 0;
+    double m_quarterPeak = 0.0;
+    std::chrono::steady_clock::time_point m_start;
 };
 }  // namespace
 
@@ -28,6 +78,7 @@ std::vector<DemoEntry>& Demos() {
 
 int RunInHost(const GlobalOptions& options, const std::function<void(Platform::Engine&)>& setup,
               const std::function<void(Platform::Engine&)>& everyFrame) {
+    FrameClock clock(options);
     if (options.headless) {
         Platform::HeadlessConfig config;
         config.seed = options.seed;
@@ -36,14 +87,21 @@ int RunInHost(const GlobalOptions& options, const std::function<void(Platform::E
         LogFileScope logFile;
         setup(host.GetEngine());
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            clock.Start();
             if (host.Step(1) == 0) break;
             if (everyFrame) everyFrame(host.GetEngine());
+            clock.Stop();
         }
+        clock.Print(false);
         return 0;
     }
     Platform::WindowConfig config;
     config.seed = options.seed;
     config.dataDir = options.dataDir;
+    if (options.frameStats || !options.screenshot.empty()) {
+        config.vsync = false;
+        config.fixedFrameSeconds = MEASURED_FRAME_SECONDS;
+    }
     Platform::WindowHost host(config);
     if (!host.Ok()) {
         std::fprintf(stderr, "tavrin: %s\n  (no display? run with --headless)\n", host.Error().c_str());
@@ -51,10 +109,27 @@ int RunInHost(const GlobalOptions& options, const std::function<void(Platform::E
     }
     LogFileScope logFile;
     setup(host.GetEngine());
+    bool captured = false;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (!options.screenshot.empty() && frame + 1 == options.frames) {
+            // The capture's read-back and encoding are not the game's: that frame is not timed.
+            captured = true;
+            Platform::ScreenCapture::CapturePng(options.screenshot, [path = options.screenshot](bool ok) {
+                if (!ok) std::fprintf(stderr, "tavrin: the screenshot '%s' could not be written\n", path.c_str());
+            });
+            if (!host.RunFrame()) break;
+            if (everyFrame) everyFrame(host.GetEngine());
+            continue;
+        }
+        clock.Start();
         if (!host.RunFrame()) break;
         if (everyFrame) everyFrame(host.GetEngine());
+        clock.Stop();
     }
+    if (!options.screenshot.empty() && !captured) {
+        std::fprintf(stderr, "tavrin: --screenshot needs --frames, to know which frame is the last\n");
+    }
+    clock.Print(true);
     return 0;
 }
 

@@ -29,6 +29,11 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", options.autoplay, "Let the bot play (with --headless: print one JSON line per round)");
     app.add_option("--rounds", options.rounds, "Rounds the bot plays")->check(CLI::PositiveNumber);
     app.add_option("--mix", options.autoplayMix, "The bot's drops as perfect,slight,far weights (e.g. 6,3,1)");
+    app.add_flag("--frame-stats", options.frameStats,
+                 "Time every frame (fixed 1/60 s game step, no pacing) and print median, p99, longest frame and peak memory");
+    app.add_option("--screenshot", options.screenshot, "Save the last frame's picture as this PNG file (window only)");
+    app.add_option("--quality", options.quality, "Graphics quality for this run (on, off); default: the player's option")
+        ->check(CLI::IsMember({"on", "off"}));
 
     std::map<CLI::App*, Action> actions;
     for (const CommandEntry& c : Commands()) {

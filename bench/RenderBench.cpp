@@ -2,11 +2,27 @@
 // there is no GPU: 80 blocks, 80 pieces, two merged record stacks of 500 blocks, 20 UI quads,
 // shadows on. Compare with BM_Render_Empty, the same window with nothing to draw. Without a
 // display the window is made on SDL's offscreen driver.
+//
+// BM_Render_PlayScene_Small is the game's own board at the window's default 450 x 800, a bot
+// playing on a full board beside two record towers, with two rasteriser threads: the small
+// machine the frame budget is set for.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
 
 #include "bench/AllocCounter.h"
+#include "game/progression/Player.h"
+#include "game/stacking/AutoplayBot.h"
+#include "game/stacking/PlayStack.h"
+#include "game/stacking/RecordStack.h"
+#include "game/stacking/StackBoard.h"
+#include "game/stacking/StackData.h"
+#include "game/stacking/StackRound.h"
+#include "platform/core/Debug.h"
 #include "platform/core/HeadlessHost.h"
 #include "platform/core/Object.h"
 #include "platform/core/WindowHost.h"
@@ -20,13 +36,14 @@ namespace {
 
 using namespace Platform;
 
-std::unique_ptr<WindowHost> OpenWindow(benchmark::State& state) {
+std::unique_ptr<WindowHost> OpenWindow(benchmark::State& state, int width = 720, int height = 1280) {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     WindowConfig config;
-    config.width = 720;
-    config.height = 1280;
+    config.width = width;
+    config.height = height;
     config.vsync = false;
+    config.fixedFrameSeconds = 1.0 / 60.0;
     auto host = std::make_unique<WindowHost>(config);
     if (!host->Ok()) {
         state.SkipWithError(("no GL window: " + host->Error()).c_str());
@@ -132,6 +149,7 @@ BENCHMARK(BM_Render_PlayScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Render_PlanHeadless(benchmark::State& state) {
     HeadlessHost host;
     BuildPlayScene();
+    host.GetEngine().System<RenderSystem>().KeepStatistics();  // planning is what is measured
     host.Step(30);
     const uint64_t before = Bench::AllocCount();
     for (auto _ : state) host.Step(1);
@@ -148,5 +166,100 @@ void BM_Render_Empty(benchmark::State& state) {
     RunFrames(state, *host);
 }
 BENCHMARK(BM_Render_Empty)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An environment variable set for one benchmark and put back after it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) {
+            m_had = true;
+            m_old = old;
+        }
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (m_had) {
+            setenv(m_name, m_old.c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+Tavrin::StackRecordData RecordOf(int floors) {
+    Tavrin::StackRecordData record;
+    for (int i = 0; i < floors; ++i) {
+        const float w = 2.f - 0.002f * static_cast<float>(i);
+        record.m_stackData.emplace_back(Vector3(0.01f * static_cast<float>(i % 7), 0.5f * static_cast<float>(i + 1), 0.f),
+                                        Vector3(w, 0.5f, w), Color(0.55f, 0.7f, 0.9f, 1.f));
+    }
+    return record;
+}
+
+double SecondsPerFrame(WindowHost& host, int frames, const std::function<void()>& afterFrame = {}) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        host.RunFrame();
+        if (afterFrame) afterFrame();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
+}
+
+void BM_Render_PlayScene_Small(benchmark::State& state) {
+    using namespace Tavrin;
+    ScopedEnv threads("LP_NUM_THREADS", "2");
+    auto host = OpenWindow(state, 450, 800);
+    if (!host) return;
+    Debug::SetStderrEnabled(false);
+    const std::string dir = (std::filesystem::temp_directory_path() / "tavrin_render_bench/").string();
+    std::filesystem::create_directories(dir);
+    host->GetEngine().SetDataPath(dir);
+    // The same window with nothing in it, for the ratio.
+    SecondsPerFrame(*host, 30);
+    const double empty = SecondsPerFrame(*host, 120);
+
+    Player::ResetInstance();
+    Player::Create(dir + "player.dat");
+    StackBoard scene = StackBoard::Build();
+    StackRound::Settings settings;
+    settings.saveFiles = false;
+    StackRound round(scene, settings);
+    AutoplayBot bot(round, AutoplayMix{6.f, 3.f, 0.f}, 7);
+    scene.highest->Build(RecordOf(300));
+    scene.recent->Build(RecordOf(120));
+    round.Begin();
+    auto play = [&] {
+        round.Update();
+        bot.Update();
+        if (round.IsOver()) round.Next();
+    };
+    // Until the board holds its most blocks, so every frame draws as much as a long round does.
+    for (int i = 0; i < 20000 && scene.board->Blocks().size() < static_cast<size_t>(PlayStack::MAX_VISIBLE_BLOCK); ++i) {
+        host->RunFrame();
+        play();
+    }
+    const uint64_t before = Bench::AllocCount();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        host->RunFrame();
+        play();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const auto& stats = host->GetEngine().System<RenderSystem>().LastFrameStats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["shadow_draws"] = stats.shadowDrawCalls;
+    state.counters["empty_ms"] = empty * 1e3;
+    state.counters["ratio_to_empty"] = seconds / static_cast<double>(state.iterations()) / empty;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(Bench::AllocCount() - before) / static_cast<double>(state.iterations()));
+    Player::ResetInstance();
+    Debug::SetStderrEnabled(true);
+}
+BENCHMARK(BM_Render_PlayScene_Small)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

@@ -44,6 +44,7 @@ void Transform::UpdateWorld() const {
         m_worldRotation = m_localRotation;
         m_lossyScale = m_localScale;
     }
+    ++m_worldVersion;
     m_dirty = false;
 }
 

@@ -2,6 +2,7 @@
 // Placement of an object: local position, rotation and scale under a parent, and the world
 // placement derived from them. Every object has exactly one, owned by the object itself.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -41,6 +42,12 @@ public:
     Vector3 Right() const { return Rotation() * Vector3(1.f, 0.f, 0.f); }
 
     const Matrix4& LocalToWorldMatrix() const;
+    // Changes whenever the world placement may have changed (here or in a parent), so systems
+    // that mirror placements (physics) can pass over the ones that stayed put.
+    uint32_t WorldVersion() const {
+        UpdateWorldIfDirty();
+        return m_worldVersion;
+    }
     Matrix4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
     Vector3 TransformPoint(const Vector3& local) const { return Vector3(LocalToWorldMatrix() * Vector4(local, 1.f)); }
     Vector3 InverseTransformPoint(const Vector3& world) const { return Vector3(WorldToLocalMatrix() * Vector4(world, 1.f)); }
@@ -81,6 +88,7 @@ private:
     mutable Matrix4 m_world{1.f};
     mutable Quaternion m_worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable Vector3 m_lossyScale{1.f};
+    mutable uint32_t m_worldVersion = 0;
     mutable bool m_dirty = true;
 };
 

@@ -162,7 +162,8 @@ bool WindowHost::RunFrame() {
     PollEvents();
     if (m_closeRequested || m_engine->QuitRequested()) return false;
     const uint64_t now = SDL_GetPerformanceCounter();
-    const double delta = static_cast<double>(now - m_lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double measured = static_cast<double>(now - m_lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double delta = m_config.fixedFrameSeconds > 0.0 ? m_config.fixedFrameSeconds : measured;
     m_lastCounter = now;
 
     // A clear of our own, so the window is clean even before anything draws into it.
@@ -179,7 +180,7 @@ bool WindowHost::RunFrame() {
 
     // Without vsync, hold the frame rate the game asked for.
     const int target = m_engine->TargetFrameRate();
-    if (target > 0) {
+    if (target > 0 && m_config.fixedFrameSeconds <= 0.0) {
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
         const double budget = 1.0 / target;
         if (spent < budget - 0.002) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0) - 1);

@@ -18,6 +18,9 @@ struct WindowConfig {
     std::string dataDir;
     uint64_t seed = 1;
     bool vsync = true;
+    // When > 0 every frame advances the game by exactly this much and frames are not paced:
+    // measured runs then play the same frames however fast the machine draws them.
+    double fixedFrameSeconds = 0.0;
 };
 
 class WindowHost {

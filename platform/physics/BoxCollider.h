@@ -47,6 +47,8 @@ private:
     Vector3 m_size{1.f};
     Vector3 m_center{0.f};
     Vector3 m_appliedScale{1.f};
+    // The transform's world version last given to the static collider: unmoved ones are skipped.
+    uint32_t m_syncedVersion = 0;
     bool m_trigger = false;
     bool m_registered = false;
     bool m_inWorld = false;

@@ -71,6 +71,8 @@ PhysicsSystem::PhysicsSystem()
                                                         m_configuration.get())),
       m_filter(std::make_unique<LayerFilter>(*this)) {
     m_world->setGravity(btVector3(0.f, -9.81f, 0.f));
+    // Resting static colliders keep their boxes; SyncFromTransforms refreshes the ones that moved.
+    m_world->setForceUpdateAllAabbs(false);
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
     m_bodies.reserve(256);
     m_statics.reserve(256);
@@ -165,10 +167,12 @@ void PhysicsSystem::AddStatic(BoxCollider& collider) {
     flags = collider.m_trigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
                                : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     co->setCollisionFlags(flags);
-    // A static trigger must keep testing even though nothing about it moves by itself.
-    co->forceActivationState(DISABLE_DEACTIVATION);
+    // A static trigger must keep testing even though nothing about it moves by itself; a solid
+    // one rests (bodies touching it still collide with it while they are awake).
+    co->forceActivationState(collider.m_trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     m_world->addCollisionObject(co, collider.m_trigger ? GROUP_TRIGGER : GROUP_STATIC,
                                 collider.m_trigger ? MASK_ALL : MASK_IMMOVABLE);
+    collider.m_syncedVersion = collider.GetTransform().WorldVersion();
     collider.m_inWorld = true;
     m_statics.push_back(&collider);
 }
@@ -206,10 +210,14 @@ void PhysicsSystem::AddBody(Rigidbody& body, BoxCollider* collider) {
 
 void PhysicsSystem::SyncFromTransforms() {
     for (BoxCollider* collider : m_statics) {
-        collider->ApplyScale();
         btCollisionObject* co = collider->m_static.get();
-        co->setWorldTransform(PlacementOf(collider->GetTransform(), collider->m_center));
         co->setUserIndex(collider->GetObject().Layer());
+        const uint32_t version = collider->GetTransform().WorldVersion();
+        if (version == collider->m_syncedVersion) continue;
+        collider->m_syncedVersion = version;
+        collider->ApplyScale();
+        co->setWorldTransform(PlacementOf(collider->GetTransform(), collider->m_center));
+        m_world->updateSingleAabb(co);
     }
     for (Rigidbody* body : m_bodies) {
         btRigidBody* rb = body->m_body.get();

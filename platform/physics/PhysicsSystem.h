@@ -7,6 +7,11 @@
 // two have separated.
 //
 // Layers: objects on layers told to ignore each other neither collide nor report contacts.
+//
+// Cost: a tower is mostly static colliders that never move. They rest in the world: only those
+// whose transform changed since the last step are placed again and get a new bounding box, so a
+// step costs what moved, not what exists. Static triggers stay awake, as they must notice
+// sleeping bodies too.
 #include <cstdint>
 #include <memory>
 #include <utility>

@@ -219,6 +219,11 @@ void RenderSystem::PlanCamera(Camera& camera) {
     AddBatches(first, false);
 }
 
+void RenderSystem::KeepStatistics() {
+    m_keepStatistics = true;
+    if (m_planStale) Plan();
+}
+
 void RenderSystem::OnRender() {
     Engine& engine = Engine::Current();
     if (engine.HasGraphics() && !m_device && !m_deviceFailed) {
@@ -228,7 +233,16 @@ void RenderSystem::OnRender() {
             Debug::LogError("The GL device could not start; frames are planned but not drawn");
         }
     }
+    if (!m_device && !m_keepStatistics) {
+        m_planStale = true;
+        return;
+    }
+    Plan();
+    if (m_device) m_device->Execute(m_plan, m_fog, m_ambient, engine.ScreenWidth(), engine.ScreenHeight());
+}
 
+void RenderSystem::Plan() {
+    m_planStale = false;
     m_plan.items.clear();
     m_plan.batches.clear();
     m_plan.cameras.clear();
@@ -264,8 +278,6 @@ void RenderSystem::OnRender() {
             }
         }
     }
-
-    if (m_device) m_device->Execute(m_plan, m_fog, m_ambient, engine.ScreenWidth(), engine.ScreenHeight());
 }
 
 void RenderSystem::OnEndOfFrame() {

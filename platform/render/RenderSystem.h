@@ -4,9 +4,11 @@
 // far to near, then UI by sorting order and then by place in the transform tree, depth first),
 // with one shadow pass for the directional light before.
 //
-// Drawing is planned the same way with or without a GPU: the plan (batches, draw calls) is the
-// headless twin's whole work, and the GL device executes it when the engine has graphics. So the
-// draw-call count a benchmark reads is the one the GPU sees.
+// Drawing is planned the same way with or without a GPU, and the GL device executes the plan when
+// the engine has graphics, so the draw-call count a test or benchmark reads is the one the GPU
+// sees. Without a GPU nothing is planned until someone asks for the plan or its statistics: a
+// headless round spends its frames on the game, not on sorting draws nobody will see. The first
+// ask plans the frame just run; from then on every frame is planned at its render step.
 //
 // Batching: neighbouring draws of small meshes (up to MAX_BATCH_VERTICES each) whose materials
 // draw identically and that agree on shadow receiving are merged into one draw, their vertices
@@ -67,7 +69,12 @@ public:
     float ShadowDistance() const { return m_shadowDistance; }
     void SetShadowDistance(float d) { m_shadowDistance = d; }
 
-    const RenderStats& LastFrameStats() const { return m_stats; }
+    const RenderStats& LastFrameStats() {
+        KeepStatistics();
+        return m_stats;
+    }
+    // Plan every frame from now on, with or without a GPU (LastFrameStats and LastPlan do this).
+    void KeepStatistics();
 
     // Reads a rectangle of the finished frame (pixels from the bottom left) as RGB rows, top row
     // first. False when there is no GPU or the rectangle is empty.
@@ -120,9 +127,13 @@ public:
         ShadowPass shadow;
         Light* light = nullptr;
     };
-    const FramePlan& LastPlan() const { return m_plan; }
+    const FramePlan& LastPlan() {
+        KeepStatistics();
+        return m_plan;
+    }
 
 private:
+    void Plan();
     void PlanShadows(Camera* main);
     void PlanCamera(Camera& camera);
     void AddBatches(uint32_t firstItem, bool depthOnly);
@@ -141,6 +152,8 @@ private:
     std::vector<std::function<void()>> m_endOfFrameWork;
     std::unique_ptr<GLDevice> m_device;
     bool m_deviceFailed = false;
+    bool m_keepStatistics = false;
+    bool m_planStale = false;  // a frame ran without being planned
 };
 
 }  // namespace Platform

@@ -52,7 +52,10 @@ PixelRect ScreenCapture::FullScreen() {
     return {0, 0, engine.ScreenWidth(), engine.ScreenHeight()};
 }
 
-bool ScreenCapture::EncodeJpeg(const std::vector<uint8_t>& rgbTopDown, int width, int height, int quality, std::string& out) {
+namespace {
+
+bool Encode(const std::vector<uint8_t>& rgbTopDown, int width, int height, int quality, std::string& out) {
+    const char* kind = quality > 0 ? "JPEG" : "PNG";
     if (width <= 0 || height <= 0 || rgbTopDown.size() < static_cast<size_t>(width) * height * 3) {
         Debug::LogError(fmt::format("Cannot encode a {}x{} picture from {} bytes", width, height, rgbTopDown.size()));
         return false;
@@ -65,13 +68,24 @@ bool ScreenCapture::EncodeJpeg(const std::vector<uint8_t>& rgbTopDown, int width
     }
     out.clear();
     SDL_RWops* rw = StringWriter(out);
-    const int result = rw ? IMG_SaveJPG_RW(surface, rw, 1, std::clamp(quality, 1, 100)) : -1;
+    int result = -1;
+    if (rw) result = quality > 0 ? IMG_SaveJPG_RW(surface, rw, 1, std::clamp(quality, 1, 100)) : IMG_SavePNG_RW(surface, rw, 1);
     SDL_FreeSurface(surface);
     if (result != 0 || out.empty()) {
-        Debug::LogError(fmt::format("JPEG encoding failed: {}", IMG_GetError()));
+        Debug::LogError(fmt::format("{} encoding failed: {}", kind, IMG_GetError()));
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool ScreenCapture::EncodeJpeg(const std::vector<uint8_t>& rgbTopDown, int width, int height, int quality, std::string& out) {
+    return Encode(rgbTopDown, width, height, std::max(quality, 1), out);
+}
+
+bool ScreenCapture::EncodePng(const std::vector<uint8_t>& rgbTopDown, int width, int height, std::string& out) {
+    return Encode(rgbTopDown, width, height, 0, out);
 }
 
 bool ScreenCapture::CaptureNow(const std::string& path, const PixelRect& requested, int quality) {
@@ -86,10 +100,10 @@ bool ScreenCapture::CaptureNow(const std::string& path, const PixelRect& request
         Debug::LogError(fmt::format("Screen capture to '{}' needs graphics; running without a GPU, nothing was written", path));
         return false;
     }
-    std::string jpeg;
-    if (!EncodeJpeg(rgb, rect.width, rect.height, quality, jpeg)) return false;
+    std::string encoded;
+    if (!Encode(rgb, rect.width, rect.height, quality, encoded)) return false;
     std::string error;
-    if (!WriteFileAtomically(path, jpeg, &error)) {
+    if (!WriteFileAtomically(path, encoded, &error)) {
         Debug::LogError(fmt::format("Screen capture could not be saved to '{}': {}", path, error));
         return false;
     }
@@ -97,6 +111,10 @@ bool ScreenCapture::CaptureNow(const std::string& path, const PixelRect& request
 }
 
 void ScreenCapture::CaptureJpeg(const std::string& path, const PixelRect& rect, std::function<void(bool)> done, int quality) {
+    Capture(path, rect, std::move(done), std::max(quality, 1));
+}
+
+void ScreenCapture::Capture(const std::string& path, const PixelRect& rect, std::function<void(bool)> done, int quality) {
     Engine& engine = Engine::Current();
     if (engine.InEndOfFramePhase()) {
         const bool ok = CaptureNow(path, rect, quality);
@@ -107,6 +125,10 @@ void ScreenCapture::CaptureJpeg(const std::string& path, const PixelRect& rect, 
         const bool ok = CaptureNow(path, rect, quality);
         if (done) done(ok);
     });
+}
+
+void ScreenCapture::CapturePng(const std::string& path, std::function<void(bool)> done) {
+    Capture(path, FullScreen(), std::move(done), 0);
 }
 
 }  // namespace Platform

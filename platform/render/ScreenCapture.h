@@ -23,10 +23,17 @@ public:
     // The whole screen.
     static PixelRect FullScreen();
 
+    // The whole screen as a lossless PNG (pictures for comparing one build's frames with
+    // another's), at the end of this frame like CaptureJpeg.
+    static void CapturePng(const std::string& path, std::function<void(bool)> done = {});
+
     // Encodes RGB rows (top row first) as JPEG bytes. False (with a logged error) on failure.
     static bool EncodeJpeg(const std::vector<uint8_t>& rgbTopDown, int width, int height, int quality, std::string& out);
+    static bool EncodePng(const std::vector<uint8_t>& rgbTopDown, int width, int height, std::string& out);
 
 private:
+    // quality 0 writes a PNG.
+    static void Capture(const std::string& path, const PixelRect& rect, std::function<void(bool)> done, int quality);
     static bool CaptureNow(const std::string& path, const PixelRect& rect, int quality);
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "platform/core/HeadlessHost.h"
 #include "platform/core/Random.h"
 
@@ -28,6 +31,34 @@ TEST(TransformTree, WorldPlacementFollowsParents) {
     ExpectNear(c.LossyScale(), {2, 2, 2});
     ExpectNear(c.InverseTransformPoint(c.Position()), {0, 0, 0});
     ExpectNear(p.Forward(), {1, 0, 0});
+}
+
+// Physics passes over colliders whose world version stayed the same, so every way a world
+// placement can change must change it, and reading alone must not.
+TEST(TransformTree, TheWorldVersionChangesWithEveryChangeOfPlacementAndOnlyThen) {
+    HeadlessHost host;
+    Object* parent = Object::Create("parent");
+    Object* other = Object::Create("other parent");
+    Object* child = Object::Create("child", &parent->GetTransform());
+    Transform& c = child->GetTransform();
+    uint32_t seen = c.WorldVersion();
+    EXPECT_EQ(c.WorldVersion(), seen) << "reading changes nothing";
+    (void)c.Position();
+    EXPECT_EQ(c.WorldVersion(), seen);
+    const std::function<void()> changes[] = {
+        [&] { c.SetLocalPosition({1, 0, 0}); },
+        [&] { c.SetLocalRotation(QuaternionFromEuler({0, 30, 0})); },
+        [&] { c.SetLocalScale({2, 1, 1}); },
+        [&] { parent->GetTransform().SetLocalPosition({0, 5, 0}); },
+        [&] { parent->GetTransform().SetLocalScale({3, 3, 3}); },
+        [&] { c.SetParent(&other->GetTransform(), false); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        const uint32_t now = c.WorldVersion();
+        EXPECT_NE(now, seen) << "change " << i;
+        seen = now;
+    }
 }
 
 TEST(TransformTree, ReparentingKeepsWorldPlacementOnlyWhenAsked) {

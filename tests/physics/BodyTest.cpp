@@ -116,6 +116,32 @@ TEST_F(Bodies, ABodyWithoutGravityFloats) {
     EXPECT_NEAR(box->GetTransform().Position().y, 3.f, 1e-4f);
 }
 
+// Static colliders rest between steps and are placed again only once their transform changes, so
+// one moved after resting (by itself or by a parent, or resized) must still be found where it is.
+TEST_F(Bodies, AStaticColliderMovedAfterRestingStopsBodiesWhereItNowIs) {
+    enum class Move { Itself, ByItsParent, Scaled };
+    for (Move move : {Move::Itself, Move::ByItsParent, Move::Scaled}) {
+        Object* holder = Object::Create("holder");
+        Object* shelf = Object::Create("shelf", &holder->GetTransform());
+        shelf->GetTransform().SetLocalPosition(Vector3(20.f, 0.f, 0.f));
+        shelf->GetTransform().SetLocalScale(Vector3(2.f, 0.5f, 2.f));
+        shelf->AddComponent<BoxCollider>();
+        Seconds(1.f);  // the shelf rests, far from where the box will fall
+        switch (move) {
+            case Move::Itself: shelf->GetTransform().SetPosition(Vector3(10.f, 0.f, 0.f)); break;
+            case Move::ByItsParent: holder->GetTransform().SetPosition(Vector3(-10.f, 0.f, 0.f)); break;
+            // Wide enough to reach under the box from where it stands.
+            case Move::Scaled: shelf->GetTransform().SetLocalScale(Vector3(22.f, 0.5f, 2.f)); break;
+        }
+        Rigidbody* box = Box(Vector3(10.f, 3.f, 0.f), Vector3(0.5f, 0.5f, 0.5f));
+        Seconds(2.f);
+        EXPECT_NEAR(box->GetTransform().Position().y, 0.5f, 0.03f) << "case " << static_cast<int>(move);
+        Object::Destroy(holder);
+        Object::Destroy(&box->GetObject());
+        host.Step(1);
+    }
+}
+
 TEST_F(Bodies, DestroyedBodiesLeaveTheWorld) {
     Rigidbody* box = Box(Vector3(0.f, 3.f, 0.f));
     EXPECT_EQ(Physics::System().BodyCount(), 1u);

@@ -203,3 +203,37 @@ TEST_F(RenderPlan, UiDrawsFollowTheTransformTreeSoTheLastChildIsOnTop) {
 }
 
 }  // namespace
+
+namespace {
+
+// A renderer that counts how often the render system prepares it for a camera.
+class CountingRenderer : public MeshRenderer {
+public:
+    int prepared = 0;
+    void PrepareForCamera(const Camera& camera, bool withGraphics) override {
+        ++prepared;
+        MeshRenderer::PrepareForCamera(camera, withGraphics);
+    }
+};
+
+TEST_F(RenderPlan, WithoutAGpuFramesArePlannedOnlyOnceSomeoneAsks) {
+    main->SetClearFlags(CameraClear::SolidColor);
+    Object* o = Object::Create("block");
+    o->AddComponent<MeshFilter>(box);
+    auto* counted = o->AddComponent<CountingRenderer>();
+    counted->SetSharedMaterial(lit);
+    host.Step(10);
+    EXPECT_EQ(counted->prepared, 0) << "nobody draws or asks: no planning";
+    // Asking plans the frame just run, and every later frame at its render step.
+    EXPECT_EQ(Engine::Current().System<RenderSystem>().LastFrameStats().drawCalls, 1);
+    EXPECT_EQ(counted->prepared, 1);
+    EXPECT_EQ(Engine::Current().System<RenderSystem>().LastFrameStats().drawCalls, 1);
+    EXPECT_EQ(counted->prepared, 1) << "asking twice about one frame plans it once";
+    AddBox("second", Vector3(3.f, 0.f, 0.f), lit->Clone())->GetMaterial().SetColor(Color(1.f, 0.f, 0.f, 1.f));
+    host.Step(3);
+    EXPECT_EQ(counted->prepared, 4);
+    EXPECT_EQ(Engine::Current().System<RenderSystem>().LastFrameStats().drawCalls, 2);
+    EXPECT_EQ(counted->prepared, 4);
+}
+
+}  // namespace
