@@ -8,7 +8,7 @@
 #include "game/stacking/ContentConfigure.h"
 #include "framework/ui/AcquireDisplayer.h"
 #include "game/stubs/PetManager.h"
-#include "game/stubs/SystemConfigure.h"
+#include "framework/services/SystemConfigure.h"
 #include "game/stubs/UIManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Object.h"

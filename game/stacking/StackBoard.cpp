@@ -26,7 +26,7 @@
 #include "framework/ui/ParticleSystemPlayer.h"
 #include "game/stubs/PetManager.h"
 #include "game/stubs/SkinManager.h"
-#include "game/stubs/SystemConfigure.h"
+#include "framework/services/SystemConfigure.h"
 #include "game/stubs/UIManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"

@@ -6,6 +6,7 @@
 
 #include "framework/core/Log.h"
 #include "game/progression/Player.h"
+#include "game/scenes/RoundLeaderboards.h"
 #include "game/stacking/ContentConfigure.h"
 #include "game/stacking/PlayStack.h"
 #include "game/stacking/RecordStack.h"
@@ -84,8 +85,9 @@ void StackRound::ShowResult() {
         if (m_scene.recent) m_scene.recent->SetUpdated(true);
     }
     if (player) {
-        player->UpdateScore(score);
+        if (player->UpdateScore(score)) RoundLeaderboards::ReportBestScore(*player);
         player->IncPerfect(board->PerfectCount());
+        RoundLeaderboards::ReportRound(*player);
         if (m_settings.saveFiles) player->Save();
     }
     m_report.floors = score;

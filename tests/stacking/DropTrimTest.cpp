@@ -4,13 +4,14 @@
 
 #include "BoardFixture.h"
 #include "framework/core/ObjectPoolManager.h"
+#include "framework/services/SystemConfigure.h"
 #include "game/stacking/Piece.h"
 #include "game/stubs/PetManager.h"
-#include "game/stubs/SystemConfigure.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/services/ScriptedSystemSdk.h"
 
 using namespace Tavrin;
 using Platform::Vector2;
@@ -175,13 +176,28 @@ TEST_F(BoardTest, ComboLayersPickBiggerEffectsUpToTheLast) {
 
 namespace {
 
-TEST_F(BoardTest, LandingsAskForALightPulseAndEveryFifthFloorForAPetLine) {
-    auto* system = Orvix::SystemConfigure::Instance();
+// The board's system configuration gets scripted device services, so its pulses can be counted.
+struct ScriptedDeviceServices {
+    ScriptedDeviceServices() {
+        Orvix::SystemConfigure::SetSdkFactory([this] {
+            auto made = std::make_unique<Platform::ScriptedSystemSdk>();
+            sdk = made.get();
+            return made;
+        });
+    }
+    ~ScriptedDeviceServices() { Orvix::SystemConfigure::SetSdkFactory(nullptr); }
+    Platform::ScriptedSystemSdk* sdk = nullptr;
+};
+
+class HapticsBoardTest : public ScriptedDeviceServices, public BoardTest {};
+
+TEST_F(HapticsBoardTest, LandingsAskForALightPulseAndEveryFifthFloorForAPetLine) {
     auto* pets = PetManager::Instance();
+    ASSERT_NE(sdk, nullptr);
     Start();
     DropAt(0.f);
     DropAt(0.3f);
-    EXPECT_EQ(system->HapticRequests(), 2);
+    EXPECT_EQ(sdk->m_haptics, (std::vector<Platform::HapticType>{Platform::HapticType::LightImpact, Platform::HapticType::LightImpact}));
     for (int i = 0; i < 3; ++i) DropAt(0.f);
     EXPECT_EQ(pets->SpeechRequests(), 0);
     ASSERT_TRUE(WaitForSlidingBlock());
