@@ -15,7 +15,7 @@ namespace {
 
 using namespace Tavrin::App;
 
-int CheckTexts(const std::string& path) {
+int CheckTexts(const std::string& path, bool withRequiredIds = true) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
@@ -23,7 +23,7 @@ int CheckTexts(const std::string& path) {
     }
     std::ostringstream content;
     content << in.rdbuf();
-    const std::vector<std::string> problems = Orvix::Table::TextTableCheck::Run(content.str());
+    const std::vector<std::string> problems = Orvix::Table::TextTableCheck::Run(content.str(), withRequiredIds);
     for (const std::string& problem : problems) std::printf("%s: %s\n", path.c_str(), problem.c_str());
     if (!problems.empty()) {
         std::printf("%zu problem%s to fix in %s\n", problems.size(), problems.size() == 1 ? "" : "s", path.c_str());
@@ -43,7 +43,9 @@ TAVRIN_COMMAND({"texts", "Tools for the text table", [](CLI::App& sub) -> Action
         if (!check->parsed()) return 2;
         if (!path->empty()) return CheckTexts(*path);
         int status = 0;
-        for (const std::string& file : Orvix::Table::TextTableFile::DefaultPaths()) status = std::max(status, CheckTexts(file));
+        const std::vector<std::string> files = Orvix::Table::TextTableFile::DefaultPaths();
+        // The first is the main table, which holds the ids the game's code asks for.
+        for (size_t i = 0; i < files.size(); ++i) status = std::max(status, CheckTexts(files[i], i == 0));
         return status;
     };
 }});

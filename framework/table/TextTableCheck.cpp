@@ -142,7 +142,7 @@ const std::vector<std::string>& TextTableCheck::RequiredIds() {
     return s_ids;
 }
 
-std::vector<std::string> TextTableCheck::Run(std::string_view text) {
+std::vector<std::string> TextTableCheck::Run(std::string_view text, bool withRequiredIds) {
     std::vector<std::string> problems;
     ErrorPosition sax;
     if (!Json::sax_parse(text.begin(), text.end(), &sax)) {
@@ -233,7 +233,7 @@ std::vector<std::string> TextTableCheck::Run(std::string_view text) {
         }
     }
     for (const std::string& id : RequiredIds()) {
-        if (firstRow.count(id) == 0) problems.push_back(id + ": missing; the game asks for this id");
+        if (withRequiredIds && firstRow.count(id) == 0) problems.push_back(id + ": missing; the game asks for this id");
     }
     return problems;
 }

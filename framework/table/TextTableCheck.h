@@ -11,8 +11,9 @@ namespace Orvix::Table {
 class TextTableCheck {
 public:
     // One line per problem, naming the id and the language ("ok [fr]: the text is empty");
-    // empty when the table is fine.
-    static std::vector<std::string> Run(std::string_view json);
+    // empty when the table is fine. The ids the game asks for are looked for only in the main
+    // table (texts.json); the other files of the folder hold texts of their own.
+    static std::vector<std::string> Run(std::string_view json, bool withRequiredIds = true);
 
     // The placeholders of a text as written ("{0}", "{1:n0}"), sorted; `wellFormed` is false
     // when a brace is unbalanced or an item is not a placeholder.

@@ -100,6 +100,18 @@ TEST(TextTableCheck, ReportsEachKindOfMistake) {
     EXPECT_TRUE(TextTableCheck::Run(Table(ok)).empty());
 }
 
+TEST(TextTableCheck, ASideFileNeedsNotRepeatTheGamesIds) {
+    const std::string side = "{\"texts\": [" + FullRow("widgets_only", "x") + "]}";
+    EXPECT_TRUE(TextTableCheck::Run(side, false).empty());
+    const std::vector<std::string> asMain = TextTableCheck::Run(side);
+    ASSERT_FALSE(asMain.empty());
+    EXPECT_NE(asMain.front().find("missing; the game asks for this id"), std::string::npos);
+    // Everything else is still checked in a side file.
+    const std::vector<std::string> broken = TextTableCheck::Run("{\"texts\": [{\"id\": \"a\", \"en\": \"x\"}]}", false);
+    ASSERT_FALSE(broken.empty());
+    EXPECT_EQ(broken.front().find("the game asks"), std::string::npos);
+}
+
 TEST(TextTableCheck, PlaceholdersAndLengths) {
     bool wellFormed = false;
     EXPECT_EQ(TextTableCheck::Placeholders("{1:n0} of {0} {{literal}}", wellFormed), (std::vector<std::string>{"{0}", "{1:n0}"}));
