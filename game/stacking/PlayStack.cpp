@@ -162,7 +162,7 @@ void PlayStack::Reset() {
     if (pet && start) {
         pet->SetPosition(start->DeployPosition() + Vector3(0.f, 5.f, 0.f));
         pet->SetLocalScale(Vector3(0.f));
-        Platform::Tween::Scale(*pet, Vector3(1.f), 1.5f).SetEase(Platform::Ease::OutBounce);
+        m_petScaleTween = Platform::Tween::Scale(*pet, Vector3(1.f), 1.5f).SetEase(Platform::Ease::OutBounce);
         Platform::Tween::Move(*pet, m_petAnchorStartPosition, 1.5f).SetEase(Platform::Ease::OutBounce);
     }
     m_speedIncrease = 0;

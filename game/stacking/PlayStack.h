@@ -176,6 +176,11 @@ private:
     Platform::Ref<Block> m_curBlock;
     int m_speedIncrease = 0;
     Platform::TweenHandle m_jumpSequence;
+    // The pet anchor's own scale change (its drop in at a reset, then one per landing). A new one
+    // first completes the last, so each starts from the scale the last one meant: restarted
+    // from wherever it had got to, an InBack ease steps away from its target every time and
+    // quick drops drove the scale off without bound.
+    Platform::TweenHandle m_petScaleTween;
     // Game points keyed by the item object's instance id, in placement order.
     std::vector<std::pair<uint32_t, Platform::Ref<Item>>> m_itemObjects;
     bool m_isActivatedScoreGuide = false;

@@ -284,7 +284,10 @@ float PlayStack::ScalingPet(bool withAnimation) {
     const Entity* base = m_baseBlock.Get();
     const float s = base ? DropGeometry::PetScale(base->DeployScale().x, base->DeployScale().z) : 1.f;
     Platform::Transform* pet = PetAnchor();
-    if (withAnimation && pet) Platform::Tween::Scale(*pet, Vector3(s), 0.75f).SetEase(Platform::Ease::InBack);
+    if (withAnimation && pet) {
+        m_petScaleTween.Complete();
+        m_petScaleTween = Platform::Tween::Scale(*pet, Vector3(s), 0.75f).SetEase(Platform::Ease::InBack);
+    }
     return s;
 }
 

@@ -1,12 +1,13 @@
 // Outcomes of whole sequences that depend on several tweens and routines meeting in the right
-// order: where the pet ends up after fever, and the size a trimmed block keeps once its landing
-// punch is over.
+// order: where the pet ends up after fever, the size a trimmed block keeps once its landing
+// punch is over, and the pet's scale under landings that come faster than its scale tween.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "BoardFixture.h"
 #include "game/stacking/ContentConfigure.h"
+#include "game/stacking/DropGeometry.h"
 #include "platform/core/Object.h"
 
 using namespace Tavrin;
@@ -59,5 +60,62 @@ TEST_P(TrimAfterPunch, TheKeptBlockStaysTrimmedOnceItsPunchEnds) {
 INSTANTIATE_TEST_SUITE_P(Cuts, TrimAfterPunch,
                          ::testing::Values(TrimCase{0.5f, 1.5f, 0.25f}, TrimCase{-0.5f, 1.5f, -0.25f},
                                            TrimCase{1.25f, 0.75f, 0.625f}));
+
+struct QuickLandingsCase {
+    const char* name;
+    float offset;   // of every drop, alternating sides
+    int gapFrames;  // waited with the next block sliding before it is dropped
+    int landings;
+};
+
+// Each landing tweens the pet anchor's scale toward the pet scale of the new top over 0.75 s with
+// InBack, which first steps away from its target by up to a tenth of the way. Landings closer
+// together than that must still keep the scale between its targets, give or take that tenth.
+TEST_F(BoardTest, QuickLandingsKeepThePetScaleBetweenItsTargets) {
+    const QuickLandingsCase cases[] = {
+        {"perfect, at once", 0.f, 0, 30},
+        {"perfect, every 20 frames", 0.f, 12, 30},
+        {"perfect, every 26 frames", 0.f, 18, 30},
+        {"trims, every 20 frames", 0.12f, 12, 14},
+    };
+    const Platform::Transform& pet = scene.petAnchor->GetTransform();
+    for (const QuickLandingsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        board->Reset();
+        host.Step(1);
+        Start();
+        // The anchor drops in at scale 1; every later target is a pet scale of the top block.
+        float lowest = 1.f, highest = 1.f;
+        float seenLow = pet.LocalScale().x, seenHigh = pet.LocalScale().x;
+        auto watch = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                host.Step(1);
+                seenLow = std::min(seenLow, pet.LocalScale().x);
+                seenHigh = std::max(seenHigh, pet.LocalScale().x);
+            }
+        };
+        for (int i = 0; i < c.landings; ++i) {
+            for (int guard = 0; guard < 100 && !(InState(PlayStack::STATE_BRING_NEW_BLOCK) && board->EnableTouch()); ++guard) {
+                watch(1);
+            }
+            watch(c.gapFrames);
+            DropAt(i % 2 == 0 ? c.offset : -c.offset);
+            ASSERT_FALSE(InState(PlayStack::STATE_GAME_OVER));
+            const Vector3 top = board->BaseBlock()->DeployScale();
+            const float target = DropGeometry::PetScale(top.x, top.z);
+            lowest = std::min(lowest, target);
+            highest = std::max(highest, target);
+            seenLow = std::min(seenLow, pet.LocalScale().x);
+            seenHigh = std::max(seenHigh, pet.LocalScale().x);
+        }
+        const float swing = 0.11f * (highest - lowest) + 1e-3f;
+        EXPECT_GE(seenLow, lowest - swing);
+        EXPECT_LE(seenHigh, highest + swing);
+        // Once the last tween has run, the pet rests at the scale of the top.
+        watch(50);
+        const Vector3 top = board->BaseBlock()->DeployScale();
+        EXPECT_NEAR(pet.LocalScale().x, DropGeometry::PetScale(top.x, top.z), 1e-4f);
+    }
+}
 
 }  // namespace
