@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <thread>
+
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 
@@ -36,6 +38,14 @@ using GlClear = void (*)(unsigned int);
 using GlViewport = void (*)(int, int, int, int);
 constexpr unsigned int GL_COLOR_AND_DEPTH = 0x00004000 | 0x00000100;
 }  // namespace
+
+FramePacer::Clock::time_point FramePacer::Deadline(Clock::time_point now, int framesPerSecond) {
+    const auto slot = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
+    if (m_slotEnd == Clock::time_point() || now > m_slotEnd + slot) m_slotEnd = now;
+    const Clock::time_point deadline = m_slotEnd;
+    m_slotEnd += slot;
+    return deadline;
+}
 
 WindowHost::WindowHost(const WindowConfig& config) : m_config(config) {
     EngineConfig engineConfig;
@@ -81,7 +91,8 @@ WindowHost::WindowHost(const WindowConfig& config) : m_config(config) {
         return;
     }
     SDL_GL_MakeCurrent(m_window, m_glContext);
-    if (config.vsync && SDL_GL_SetSwapInterval(1) != 0) Debug::LogWarning("No vertical sync on this display; frames are paced by a timer");
+    m_vsync = config.vsync && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
+    if (config.vsync && !m_vsync) Debug::LogWarning("No vertical sync on this display; frames are paced by a timer");
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
     m_engine->SetScreenSize(w, h);
@@ -178,12 +189,13 @@ bool WindowHost::RunFrame() {
     m_engine->Frame(delta);
     SDL_GL_SwapWindow(m_window);
 
-    // Without vsync, hold the frame rate the game asked for.
-    const int target = m_engine->TargetFrameRate();
+    // With vsync the swap waits for the display; without, a timer holds the game's rate. Measured
+    // runs at a fixed game step are not paced at all.
+    const int target = m_engine->TargetFrameRate() > 0 ? m_engine->TargetFrameRate() : (m_vsync ? 0 : DEFAULT_FRAME_RATE);
     if (target > 0 && m_config.fixedFrameSeconds <= 0.0) {
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
-        const double budget = 1.0 / target;
-        if (spent < budget - 0.002) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0) - 1);
+        std::this_thread::sleep_until(m_pacer.Deadline(FramePacer::Clock::now(), target));
+    } else {
+        m_pacer.Reset();
     }
     return !m_engine->QuitRequested();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The desktop host: an SDL2 window of phone proportions with an OpenGL context, vsync, and SDL's
-// mouse, keyboard and touch events turned into the engine's input. Focus loss pauses.
+// mouse, keyboard and touch events turned into the engine's input. Focus loss pauses. Where the
+// display gives no vsync, a timer holds the game's frame rate, 60 until the game sets one.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +25,24 @@ struct WindowConfig {
     double fixedFrameSeconds = 0.0;
 };
 
+// The frame rate held without vsync while the game has set none: waits counted in frames are
+// meant at this rate.
+constexpr int DEFAULT_FRAME_RATE = 60;
+
+// Sleeps each frame to the end of its time slot. The slots run on from one another, so early and
+// late frames even out; a frame more than one slot late starts the count afresh rather than
+// being caught up with a burst of short frames.
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+    // The time to sleep until after a frame that ended at `now`, at `framesPerSecond`.
+    Clock::time_point Deadline(Clock::time_point now, int framesPerSecond);
+    void Reset() { m_slotEnd = Clock::time_point(); }
+
+private:
+    Clock::time_point m_slotEnd;
+};
+
 class WindowHost {
 public:
     // Opens the window; Ok() says whether that worked and Error() why not.
@@ -41,6 +61,8 @@ public:
     int Run(int frames = -1);
     // One frame: events, the engine's frame, the buffer swap. False once the host should stop.
     bool RunFrame();
+    // The display syncs buffer swaps to its refresh.
+    bool HasVsync() const { return m_vsync; }
 
 private:
     void PollEvents();
@@ -52,6 +74,8 @@ private:
     std::string m_error;
     uint64_t m_lastCounter = 0;
     bool m_closeRequested = false;
+    bool m_vsync = false;
+    FramePacer m_pacer;
 };
 
 }  // namespace Platform
