@@ -3,7 +3,9 @@
 // Return or a click starts the next one. With --autoplay the bot plays.
 //
 // tavrin --demo autoplay (also --autoplay without a demo): the bot plays --rounds rounds with
-// the --mix of drops and prints one JSON line per round; headless it runs as fast as it can.
+// the --mix of drops and prints one JSON line per round (with the drops it made by kind and why
+// the round ended); headless it runs as fast as it can, in a window the next round starts after
+// a two-second pause.
 // The player's files are written only when --data-dir names where.
 #include <cstdio>
 #include <memory>
@@ -44,6 +46,8 @@ void PrepareTexts(const GlobalOptions& options) {
     Texts() = Orvix::Table::TextTableFile::LoadAll();
     if (Texts()) Texts()->Initialize();
 }
+
+constexpr uint64_t BOT_ROUND_FRAME_LIMIT = 30 * 60 * 60;
 
 // What one run of the board holds between frames.
 struct Session {
@@ -110,6 +114,8 @@ int RunBoard(const GlobalOptions& options, bool autoplay) {
         session->scene = StackBoard::Build(boardOptions);
         StackRound::Settings settings;
         settings.saveFiles = saveFiles;
+        // A bot that drops only perfect blocks never misses; its rounds end at half an hour.
+        if (autoplay) settings.frameLimit = BOT_ROUND_FRAME_LIMIT;
         session->round = std::make_unique<StackRound>(session->scene, settings);
         if (autoplay) session->bot = std::make_unique<AutoplayBot>(*session->round, mix, options.seed);
         session->round->LoadRecords();

@@ -1,5 +1,6 @@
 #include "game/stacking/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -22,8 +23,6 @@ void Queue(Platform::InputEvent::Kind kind, Platform::Key key = Platform::Key::U
                                    static_cast<float>(Platform::Engine::Current().ScreenHeight()) * 0.5f);
     Platform::Engine::Current().GetInput().Queue(e);
 }
-// Past this many frames on one block the bot taps wherever the block is.
-constexpr int GIVE_UP_FRAMES = 600;
 }  // namespace
 
 bool AutoplayMix::Parse(const std::string& text, AutoplayMix& out, std::string* error) {
@@ -64,71 +63,114 @@ AutoplayBot::DropKind AutoplayBot::Pick() {
     return DropKind::Far;
 }
 
+void AutoplayBot::Tap() {
+    Queue(Platform::InputEvent::Kind::PointerDown);
+    m_pointerHeld = true;
+    m_tapped = true;
+}
+
+void AutoplayBot::HoldShift(bool held) {
+    if (held == m_shiftHeld) return;
+    Queue(held ? Platform::InputEvent::Kind::KeyDown : Platform::InputEvent::Kind::KeyUp, Platform::Key::LeftShift);
+    m_shiftHeld = held;
+}
+
 void AutoplayBot::Update() {
-    using Kind = Platform::InputEvent::Kind;
     if (m_pointerHeld) {
-        Queue(Kind::PointerUp);
+        Queue(Platform::InputEvent::Kind::PointerUp);
         m_pointerHeld = false;
     }
-    if (m_round.ContinueOffered()) {
-        m_round.AnswerContinue(m_grantContinues);
-        return;
-    }
-    if (m_round.IsOver()) return;
-
     PlayStack* stack = m_round.Scene().board;
-    const bool sliding = stack->IsState(PlayStack::STATE_BRING_NEW_BLOCK) && stack->EnableTouch();
-    Block* block = sliding ? stack->CurrentBlock() : nullptr;
-    if (!block || !stack->BaseBlock()) {
-        if (m_shiftHeld) {
-            Queue(Kind::KeyUp, Platform::Key::LeftShift);
-            m_shiftHeld = false;
-        }
-        return;
-    }
-    const float range = BoardServices::Tuning().m_perfectRange;
-    if (m_block.Get() != block) {
-        m_block = block;
-        m_kind = Pick();
-        m_waitedFrames = 0;
+    Block* block = stack->CurrentBlock();
+    const bool sliding = stack->IsState(PlayStack::STATE_BRING_NEW_BLOCK) && stack->EnableTouch() && block &&
+                         stack->BaseBlock() && !m_round.IsOver();
+    if (m_sliding && !sliding && !stack->IsState(PlayStack::STATE_BRING_NEW_BLOCK)) {
+        // The board left the sliding state: the block was dropped (by the tap or the Shift aid).
         ++m_drops;
-        const int axis = stack->IsFromX() ? 0 : 2;
-        const float size = block->DeployScale()[axis];
-        const float side = NextUnit() < 0.5f ? -1.f : 1.f;
-        if (m_kind == DropKind::Slight) {
-            m_target = side * (range * 1.5f + NextUnit() * std::max(0.f, 0.2f * size - range * 1.5f));
-        } else if (m_kind == DropKind::Far) {
-            m_target = side * size * (0.45f + NextUnit() * 0.7f);
-        } else {
-            m_target = 0.f;
-        }
-        // The board's own auto-play must not let a fast block step over its window.
-        const float step = BoardServices::Tuning().m_maxBlockSpeed * Platform::Time::DeltaTime();
-        const float needed = step / (2.f * range) + 0.25f;
-        if (stack->m_cheatRandomisation < needed) stack->m_cheatRandomisation = needed;
+        m_round.CountDrop(m_kind);
     }
-    ++m_waitedFrames;
-    if (m_kind == DropKind::Perfect) {
-        if (!m_shiftHeld) {
-            Queue(Kind::KeyDown, Platform::Key::LeftShift);
-            m_shiftHeld = true;
-        }
+    if (!sliding) {
+        m_sliding = false;
+        HoldShift(false);
+        if (m_round.ContinueOffered()) m_round.AnswerContinue(m_grantContinues);
         return;
     }
-    if (m_shiftHeld) {
-        Queue(Kind::KeyUp, Platform::Key::LeftShift);
-        m_shiftHeld = false;
+    if (!m_sliding) {
+        m_sliding = true;
+        BeginBlock(*stack, *block);
+    } else if (m_tapped) {
+        // Still sliding a frame after the tap: it was lost. Aim again on the next pass.
+        m_tapped = false;
+        ++m_lostTaps;
+        m_retryPass = m_passes + 1;
     }
-    const int axis = stack->IsFromX() ? 0 : 2;
-    const float next = block->PredictPosition(Platform::Time::DeltaTime())[axis] - stack->BaseBlock()->Position()[axis];
-    const float tolerance = block->Speed() * Platform::Time::DeltaTime() * 0.5f + 1e-4f;
-    // A slightly-off drop must stay off: a frame that would land inside the tolerance is skipped.
-    const bool onTarget = std::fabs(next - m_target) <= tolerance && std::fabs(next) >= range * 1.2f;
-    if (onTarget || m_waitedFrames > GIVE_UP_FRAMES) {
-        Queue(Kind::PointerDown);
-        m_pointerHeld = true;
-        m_waitedFrames = -1000000;  // one tap per block
+    Aim(*stack, *block);
+}
+
+void AutoplayBot::BeginBlock(const PlayStack& stack, const Block& block) {
+    const float range = BoardServices::Tuning().m_perfectRange;
+    const float size = block.DeployScale()[stack.IsFromX() ? 0 : 2];
+    // Windows at least one frame's slide wide, so a pass over them always has a frame inside.
+    const float step = block.Speed() * Platform::Time::DeltaTime() * 1.05f + 1e-3f;
+    m_kind = Pick();
+    m_passes = 0;
+    m_retryPass = 0;
+    m_seconds = 0.f;
+    m_tapped = false;
+    m_lastEnd = block.Target();
+    if (m_kind == DropKind::Slight) {
+        // A trim that cuts off a little: off the tolerance, never more than the block is wide.
+        m_windowLow = range * 1.5f;
+        m_windowHigh = std::max(0.2f * size, m_windowLow + step);
+        if (m_windowHigh >= size) m_kind = DropKind::Far;  // too narrow a block to trim only a little
     }
+    if (m_kind == DropKind::Far) {
+        m_windowLow = std::max(0.45f * size, range * 1.5f);
+        m_windowHigh = std::max(1.15f * size, m_windowLow + step);
+    }
+    const float side = NextUnit() < 0.5f ? -1.f : 1.f;
+    m_target = m_kind == DropKind::Perfect ? 0.f : side * (m_windowLow + NextUnit() * (m_windowHigh - m_windowLow));
+    if (m_kind == DropKind::Perfect) {
+        // The board's own auto-play must not let a fast block step over its window.
+        const float maxStep = BoardServices::Tuning().m_maxBlockSpeed * Platform::Time::DeltaTime();
+        const float needed = maxStep / (2.f * range) + 0.25f;
+        PlayStack& board = *m_round.Scene().board;
+        if (board.m_cheatRandomisation < needed) board.m_cheatRandomisation = needed;
+    }
+}
+
+void AutoplayBot::Aim(PlayStack& stack, Block& block) {
+    if (block.Target() != m_lastEnd) {
+        m_lastEnd = block.Target();
+        ++m_passes;
+    }
+    m_seconds += Platform::Time::DeltaTime();
+    if (m_passes >= GIVE_UP_PASSES || m_seconds >= GIVE_UP_SECONDS) {
+        // Unreachable with a sound board and a fixed frame time; a bound all the same.
+        HoldShift(false);
+        ++m_giveUps;
+        m_kind = DropKind::Far;
+        Tap();
+        return;
+    }
+    const int axis = stack.IsFromX() ? 0 : 2;
+    const float next = block.PredictPosition(Platform::Time::DeltaTime())[axis] - stack.BaseBlock()->Position()[axis];
+    const float offset = std::fabs(next);
+    if (m_kind == DropKind::Perfect) {
+        // The Shift aid drops the block as it passes over the one below, on the first pass; should
+        // it not, a tap on a frame that lands inside the tolerance is as good.
+        HoldShift(true);
+        if (m_passes >= 1 && offset < BoardServices::Tuning().m_perfectRange) Tap();
+        return;
+    }
+    HoldShift(false);
+    if (m_passes < m_retryPass) return;
+    if (offset < m_windowLow || offset > m_windowHigh) return;
+    // The exact spot on the first pass (any frame's slide covers half a step either side of it);
+    // any spot of the kind after that.
+    const float halfStep = block.Speed() * Platform::Time::DeltaTime() * 0.5f + 1e-4f;
+    if (m_passes == 0 && std::fabs(next - m_target) > halfStep) return;
+    Tap();
 }
 
 }  // namespace Tavrin

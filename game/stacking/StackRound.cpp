@@ -13,9 +13,21 @@
 
 namespace Tavrin {
 
+const char* RoundReport::EndName(RoundEnd end) {
+    switch (end) {
+        case RoundEnd::Miss: return "miss";
+        case RoundEnd::DeclinedContinue: return "declined_continue";
+        case RoundEnd::FrameLimit: return "frame_limit";
+        case RoundEnd::None: break;
+    }
+    return "running";
+}
+
 std::string RoundReport::ToJson() const {
-    return fmt::format("{{\"round\":{},\"floors\":{},\"perfect\":{},\"combo\":{},\"fevers\":{},\"continues\":{},\"points\":{},\"frames\":{}}}",
-                       round, floors, perfect, combo, fevers, continues, points, frames);
+    return fmt::format("{{\"round\":{},\"floors\":{},\"perfect\":{},\"combo\":{},\"fevers\":{},\"continues\":{},"
+                       "\"points\":{},\"frames\":{},\"drops\":{{\"perfect\":{},\"slight\":{},\"far\":{}}},\"end\":\"{}\"}}",
+                       round, floors, perfect, combo, fevers, continues, points, frames, perfectDrops, slightDrops, farDrops,
+                       EndName(end));
 }
 
 StackRound::StackRound(const StackBoard& scene, const Settings& settings) : m_scene(scene), m_settings(settings) {
@@ -43,12 +55,19 @@ void StackRound::Begin() {
 void StackRound::Update() {
     if (!m_running) return;
     ++m_report.frames;
+    if (m_settings.frameLimit > 0 && m_report.frames >= m_settings.frameLimit && !m_over) {
+        m_continueOffered = false;
+        ShowResult(RoundEnd::FrameLimit);
+        return;
+    }
     const bool inFever = m_scene.board->IsState(PlayStack::STATE_FEVER);
     if (inFever && !m_inFever) ++m_report.fevers;
     m_inFever = inFever;
 }
 
 void StackRound::OnGameOver() {
+    // A round cut off by its frame limit is over even though its board may still miss later.
+    if (!m_running) return;
     Orvix::Log::Trace("GAME OVER!!!");
     const ContentConfigure& tuning = *ContentConfigure::Instance();
     // No advertisement is needed to grant it here; everything else is the play sub-scene's rule.
@@ -57,21 +76,30 @@ void StackRound::OnGameOver() {
         m_continueOffered = true;
         return;
     }
-    ShowResult();
+    ShowResult(RoundEnd::Miss);
 }
 
 void StackRound::AnswerContinue(bool yes) {
     if (!m_continueOffered) return;
     m_continueOffered = false;
     if (!yes) {
-        ShowResult();
+        ShowResult(RoundEnd::DeclinedContinue);
         return;
     }
     ++m_report.continues;
     m_scene.board->ContinueGame();
 }
 
-void StackRound::ShowResult() {
+void StackRound::CountDrop(DropKind kind) {
+    // The drop that ended the round counts too: the result is shown within the drop's frame.
+    switch (kind) {
+        case DropKind::Perfect: ++m_report.perfectDrops; break;
+        case DropKind::Slight: ++m_report.slightDrops; break;
+        case DropKind::Far: ++m_report.farDrops; break;
+    }
+}
+
+void StackRound::ShowResult(RoundEnd end) {
     PlayStack* board = m_scene.board;
     board->GameEnd();
     const int score = board->CurrentFloor();
@@ -93,6 +121,7 @@ void StackRound::ShowResult() {
     m_report.floors = score;
     m_report.perfect = board->PerfectCount();
     m_report.points = board->CurrentPoints();
+    m_report.end = end;
     m_running = false;
     m_over = true;
 }

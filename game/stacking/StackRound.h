@@ -10,6 +10,17 @@
 
 namespace Tavrin {
 
+// What a drop aimed at: a perfect landing, a trim that cuts off a little, or a drop far off the
+// block below (a deep cut or a miss).
+enum class DropKind { Perfect, Slight, Far };
+
+enum class RoundEnd {
+    None,              // still running
+    Miss,              // a miss with no continue on offer (or after the continue)
+    DeclinedContinue,  // a miss whose continue was declined
+    FrameLimit,        // cut off after the round's frame limit
+};
+
 struct RoundReport {
     int round = 0;
     int floors = 0;
@@ -19,7 +30,16 @@ struct RoundReport {
     int continues = 0;
     int points = 0;
     uint64_t frames = 0;
+    // Drops by the kind the player (the bot) made them.
+    int perfectDrops = 0;
+    int slightDrops = 0;
+    int farDrops = 0;
+    RoundEnd end = RoundEnd::None;
+
+    int Drops() const { return perfectDrops + slightDrops + farDrops; }
+    // One line: {"round":1,...,"frames":n,"drops":{"perfect":a,"slight":b,"far":c},"end":"miss"}.
     std::string ToJson() const;
+    static const char* EndName(RoundEnd end);
 };
 
 class StackRound {
@@ -27,6 +47,8 @@ public:
     struct Settings {
         // Write "highest" / "recent" and save the profile at the end of each round.
         bool saveFiles = true;
+        // A round still running after this many frames ends as cut off; 0: no limit.
+        uint64_t frameLimit = 0;
     };
 
     StackRound(const StackBoard& scene, const Settings& settings);
@@ -44,6 +66,8 @@ public:
     // The round ended and its result was recorded.
     bool IsOver() const { return m_over; }
     const RoundReport& Report() const { return m_report; }
+    // A drop made in this round, counted by what it aimed at.
+    void CountDrop(DropKind kind);
     // Rebuilds the record towers that changed, resets the board and starts the next round.
     void Next();
     // Rebuilds each record tower marked for it.
@@ -52,7 +76,7 @@ public:
 
 private:
     void OnGameOver();
-    void ShowResult();
+    void ShowResult(RoundEnd end);
 
     StackBoard m_scene;
     Settings m_settings;

@@ -96,7 +96,17 @@ TEST_F(Autoplay, AWholeRoundFillsTheGaugeTakesOneContinueAndReportsItself) {
     EXPECT_LE(r.combo, r.perfect);
     EXPECT_EQ(r.ToJson(), "{\"round\":1,\"floors\":" + std::to_string(r.floors) + ",\"perfect\":" + std::to_string(r.perfect) +
                               ",\"combo\":" + std::to_string(r.combo) + ",\"fevers\":" + std::to_string(r.fevers) + ",\"continues\":" + std::to_string(r.continues) +
-                              ",\"points\":" + std::to_string(r.points) + ",\"frames\":" + std::to_string(r.frames) + "}");
+                              ",\"points\":" + std::to_string(r.points) + ",\"frames\":" + std::to_string(r.frames) +
+                              ",\"drops\":{\"perfect\":" + std::to_string(r.perfectDrops) + ",\"slight\":" +
+                              std::to_string(r.slightDrops) + ",\"far\":" + std::to_string(r.farDrops) + "},\"end\":\"" +
+                              "miss\"}");
+    // Every drop was the bot's, of the kind it aimed at: each perfect one landed perfect, and
+    // only far ones missed (the last one, and the one before a continue).
+    EXPECT_EQ(r.end, RoundEnd::Miss);
+    EXPECT_EQ(r.perfectDrops, r.perfect);
+    EXPECT_EQ(r.slightDrops, 0);
+    EXPECT_GE(r.farDrops, 1 + r.continues);
+    EXPECT_EQ(r.Drops(), bot.Drops());
     EXPECT_EQ(player->RecentScore(), r.floors > 5 ? r.floors : 0);
 
     round.Next();
@@ -112,6 +122,58 @@ TEST_F(Autoplay, ASecondMissAfterTheContinueEndsTheRound) {
     round.Begin();
     ASSERT_TRUE(Play(round, bot, 20000));
     EXPECT_EQ(round.Report().continues, 0);
+}
+
+TEST_F(Autoplay, TheReportSaysHowTheRoundEnded) {
+    struct EndCase {
+        const char* name;
+        int perfectDrops;  // before the miss
+        bool answerContinue;
+        RoundEnd end;
+    };
+    const EndCase cases[] = {
+        {"a miss too low for a continue", 3, false, RoundEnd::Miss},
+        {"a declined continue", 21, false, RoundEnd::DeclinedContinue},
+        {"a miss after the continue", 21, true, RoundEnd::Miss},
+    };
+    StackRound round(scene, NoFiles());
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        board->Reset();
+        host.Step(1);
+        round.Begin();
+        DropPerfect(c.perfectDrops);
+        DropAt(3.f);
+        if (round.ContinueOffered()) {
+            round.AnswerContinue(c.answerContinue);
+            if (c.answerContinue) DropAt(3.f);
+        }
+        ASSERT_TRUE(round.IsOver());
+        EXPECT_EQ(round.Report().end, c.end);
+        EXPECT_NE(round.Report().ToJson().find(std::string("\"end\":\"") + RoundReport::EndName(c.end) + "\"}"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(Autoplay, ARoundThatNeverMissesIsCutOffAtItsFrameLimit) {
+    StackRound::Settings settings = NoFiles();
+    settings.frameLimit = 900;
+    StackRound round(scene, settings);
+    AutoplayBot bot(round, AutoplayMix{1.f, 0.f, 0.f}, 3);
+    round.Begin();
+    EXPECT_TRUE(Play(round, bot, 1000));
+    const RoundReport& r = round.Report();
+    EXPECT_EQ(r.frames, 900u);
+    EXPECT_EQ(r.end, RoundEnd::FrameLimit);
+    EXPECT_GT(r.floors, 10);
+    EXPECT_EQ(r.floors, board->CurrentFloor());
+    // A miss after the cut-off is no longer the round's: nothing is offered, nothing changes.
+    DropAt(3.f);
+    EXPECT_FALSE(round.ContinueOffered());
+    EXPECT_EQ(round.Report().end, RoundEnd::FrameLimit);
+    round.Next();
+    EXPECT_EQ(round.Report().end, RoundEnd::None);
+    EXPECT_EQ(round.Report().Drops(), 0);
 }
 
 }  // namespace

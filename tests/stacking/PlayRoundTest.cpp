@@ -1,5 +1,5 @@
-// A round on the board: its start, the path and speed of new blocks, the floors and callbacks,
-// the cap of 80 blocks, and the axis carried into the next round.
+// A round on the board: its start, the path and speed of new blocks, taps at any moment of the
+// slide, the floors and callbacks, the cap of 80 blocks, and what is carried into the next round.
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
@@ -41,6 +41,54 @@ TEST_F(BoardTest, StartGameWhileStartingIsRefusedAndWhileRunningDoesNothing) {
     board->StartGame();
     EXPECT_TRUE(InState(PlayStack::STATE_BRING_NEW_BLOCK));
     EXPECT_EQ(log.Count("Already set start"), 1);
+}
+
+// Every frame of two passes, turns included, with the key and with the pointer: the tap drops
+// the block in the frame it arrives.
+TEST_F(BoardTest, ATapAtAnyMomentOfTheSlideDropsTheBlock) {
+    Start();
+    for (int wait = 0; wait < 125; ++wait) {
+        SCOPED_TRACE(testing::Message() << wait << " frames into the slide");
+        if (InState(PlayStack::STATE_GAME_OVER)) {
+            board->Reset();
+            host.Step(1);
+            Start();
+        }
+        ASSERT_TRUE(WaitForSlidingBlock());
+        host.Step(wait);
+        ASSERT_TRUE(InState(PlayStack::STATE_BRING_NEW_BLOCK));
+        const int floor = board->CurrentFloor();
+        if (wait % 2 == 0) {
+            host.TapKey(Platform::Key::Space);
+        } else {
+            host.Tap(360.f, 640.f);
+        }
+        host.Step(1);
+        EXPECT_FALSE(InState(PlayStack::STATE_BRING_NEW_BLOCK));
+        EXPECT_TRUE(InState(PlayStack::STATE_GAME_OVER) || board->CurrentFloor() == floor + 1);
+    }
+}
+
+// A missed block stays hidden on the board until the reset returns it to the pool, from which
+// the next round's first block may well be that very object.
+TEST_F(BoardTest, AfterAMissTheNextRoundBringsAVisibleSlidingBlockThatDrops) {
+    Start();
+    DropAt(0.f);
+    DropAt(3.f);
+    ASSERT_TRUE(InState(PlayStack::STATE_GAME_OVER));
+    board->Reset();
+    host.Step(1);
+    Start();
+    Block* block = board->CurrentBlock();
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->GetObject().ActiveInHierarchy());
+    EXPECT_TRUE(block->Enabled());
+    const Platform::Vector3 before = block->Position();
+    host.Step(3);
+    EXPECT_NE(block->Position(), before);
+    DropAt(0.f);
+    EXPECT_EQ(board->CurrentFloor(), 1);
+    EXPECT_TRUE(board->BaseBlock()->GetObject().ActiveInHierarchy());
 }
 
 TEST_F(BoardTest, TwoWideBlocksSlideBetweenPlusAndMinus3_4) {
