@@ -4,12 +4,15 @@
 
 #include <vector>
 
+#include "framework/core/EventMessenger.h"
 #include "framework/core/Log.h"
+#include "game/progression/SkinManager.h"
 #include "game/stacking/ColorController.h"
 #include "game/stacking/Entity.h"
 #include "platform/core/Application.h"
 #include "platform/core/Object.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/AtomicFile.h"
 
@@ -20,6 +23,25 @@ using Platform::Vector3;
 void RecordStack::OnCreate() {
     Stack::OnCreate();
     m_isUpdated = true;
+    EventMessenger::AddListener(Message::UpdateSkin, MessengerAction::Bind<&RecordStack::OnUpdateSkin>(this));
+}
+
+void RecordStack::OnStart() {
+    Stack::OnStart();
+    OnUpdateSkin();
+}
+
+void RecordStack::OnDestroy() {
+    Stack::OnDestroy();
+    EventMessenger::RemoveListener(Message::UpdateSkin, MessengerAction::Bind<&RecordStack::OnUpdateSkin>(this));
+}
+
+void RecordStack::OnUpdateSkin() {
+    const std::shared_ptr<Platform::Texture> skin = SkinManager::EquippedTexture();
+    Platform::Object* anchor = m_blockAnchor.Get();
+    Platform::MeshRenderer* renderer = anchor ? anchor->GetComponent<Platform::MeshRenderer>() : nullptr;
+    if (!skin || !renderer || !renderer->SharedMaterial()) return;
+    renderer->SharedMaterial()->SetMainTexture(skin);
 }
 
 void RecordStack::Prepare() {

@@ -33,8 +33,13 @@ public:
     size_t MergedVertexCount() const;
 
     void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
 
 private:
+    // The towers wear the skin the play board wears.
+    void OnUpdateSkin();
+
     bool m_isUpdated = false;
     StackRecordData m_scratch;
 };

@@ -13,6 +13,8 @@
 #include "framework/services/SoundManager.h"
 #include "game/audio/SoundBank.h"
 #include "game/audio/SoundTable.h"
+#include "game/progression/SkinManager.h"
+#include "game/progression/SkinTextures.h"
 #include "game/stacking/Block.h"
 #include "game/stacking/CameraController.h"
 #include "game/stacking/ColorController.h"
@@ -25,7 +27,6 @@
 #include "framework/ui/AcquireDisplayer.h"
 #include "framework/ui/ParticleSystemPlayer.h"
 #include "game/stubs/PetManager.h"
-#include "game/stubs/SkinManager.h"
 #include "framework/services/SystemConfigure.h"
 #include "game/stubs/UIManager.h"
 #include "platform/core/Object.h"
@@ -311,8 +312,7 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     managers->AddComponent<Orvix::UI::AcquireDisplayer>();
     managers->AddComponent<Orvix::SystemConfigure>();
     managers->AddComponent<PetManager>();
-    // Skin 0, which every profile owns, is the plain tile.
-    managers->AddComponent<SkinManager>()->m_textures.push_back(Materials().block->MainTexture());
+    managers->AddComponent<SkinManager>()->m_textures = SkinTextures::Shared();
     if (!Orvix::ObjectPoolManager::IsValidInstance()) Orvix::ObjectPoolManager::CreateInstance();
     Audio::SoundTable soundTable;
     if (options.withSound && !Orvix::Sound::SoundManager::IsValidInstance()) {

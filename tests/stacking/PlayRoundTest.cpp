@@ -12,7 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "framework/core/EventMessenger.h"
-#include "game/stubs/SkinManager.h"
+#include "game/progression/SkinManager.h"
 
 using namespace Tavrin;
 using StackTest::BoardTest;
@@ -190,19 +190,21 @@ namespace {
 
 TEST_F(BoardTest, AnUpdateSkinMessageDressesTheBlocksInTheEquippedSkin) {
     auto skin = std::make_shared<Platform::Texture>(2, 2, Platform::Color(1.f, 0.f, 0.f, 1.f));
+    const int id = SkinManager::Instance()->Count();
     SkinManager::Instance()->m_textures.push_back(skin);
-    player->AddSkin(1);
-    player->SetSkin(1);
+    player->AddSkin(id);
+    player->SetSkin(id);
     EventMessenger::Broadcast(Message::UpdateSkin);
     EXPECT_EQ(board->m_refMaterial->MainTexture(), skin);
     // A skin without a texture leaves the blocks as they are.
-    player->AddSkin(9);
-    player->SetSkin(9);
+    player->AddSkin(id + 1);
+    player->SetSkin(id + 1);
     EventMessenger::Broadcast(Message::UpdateSkin);
     EXPECT_EQ(board->m_refMaterial->MainTexture(), skin);
     player->SetSkin(0);
     EventMessenger::Broadcast(Message::UpdateSkin);
     EXPECT_NE(board->m_refMaterial->MainTexture(), skin);
+    EXPECT_EQ(board->m_refMaterial->MainTexture(), SkinManager::Instance()->GetSkin(0));
 }
 
 }  // namespace

@@ -28,6 +28,17 @@ TEST(ShippedTexts, PassTheTranslatorsCheck) {
     for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
+// The side files of the table pass the check as the main one does (without the game's ids).
+TEST(ShippedTexts, EveryFileOfTheTablePassesTheCheck) {
+    for (const std::string& path : TextTableFile::DefaultPaths()) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        ASSERT_FALSE(content.str().empty()) << path;
+        for (const std::string& p : TextTableCheck::Run(content.str(), path == TextTableFile::DefaultPath())) ADD_FAILURE() << path << ": " << p;
+    }
+}
+
 TEST(ShippedTexts, HoldEveryIdTheGameUsesInEveryLanguage) {
     TextsTest::LogRecorder log;
     std::unique_ptr<TextTable> table = TextTableFile::Load(TextTableFile::DefaultPath());
