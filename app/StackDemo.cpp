@@ -48,6 +48,7 @@ void PrepareTexts(const GlobalOptions& options) {
 }
 
 constexpr uint64_t BOT_ROUND_FRAME_LIMIT = 30 * 60 * 60;
+constexpr double NEXT_ROUND_PAUSE_SECONDS = 2.0;
 
 // What one run of the board holds between frames.
 struct Session {
@@ -67,6 +68,7 @@ struct Session {
     } shown;
     int roundsDone = 0;
     int overFrames = 0;
+    double overSince = 0.0;  // real time the round ended
 };
 
 void UpdateOverlay(Session& s) {
@@ -85,7 +87,8 @@ void UpdateOverlay(Session& s) {
     std::string text = "Floor " + std::to_string(now.floor) + "   Points " + std::to_string(now.points) + "\nFever " +
                        std::to_string(now.fever) + "%   Combo " + std::to_string(now.combo);
     if (now.continueOffered) text += "\nMissed!\nC: continue   N: end";
-    if (now.over) text += "\nRound over\nSpace: next round";
+    // The bot starts the next round by itself after a pause.
+    if (now.over) text += s.bot ? "\nRound over" : "\nRound over\nSpace: next round";
     s.overlay->SetText(text);
 }
 
@@ -139,6 +142,7 @@ int RunBoard(const GlobalOptions& options, bool autoplay) {
         }
         if (s.round->IsOver()) {
             if (s.overFrames++ == 0) {
+                s.overSince = engine.RealTime();
                 ++s.roundsDone;
                 if (printRounds || autoplay) {
                     std::printf("%s\n", s.round->Report().ToJson().c_str());
@@ -149,7 +153,8 @@ int RunBoard(const GlobalOptions& options, bool autoplay) {
                     return;
                 }
             }
-            const bool next = autoplay ? (options.headless || s.overFrames > 120)
+            // The pause is timed, not counted in frames, so a slow display does not stretch it.
+            const bool next = autoplay ? (options.headless || engine.RealTime() - s.overSince >= NEXT_ROUND_PAUSE_SECONDS)
                                        : (s.overFrames > 30 && (Platform::Input::GetKeyDown(Platform::Key::Space) ||
                                                                 Platform::Input::GetKeyDown(Platform::Key::Return) ||
                                                                 Platform::Input::GetPointerDown()));
