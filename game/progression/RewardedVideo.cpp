@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/core/Log.h"
+#include "framework/services/ADManager.h"
 
 namespace Tavrin {
 namespace {
@@ -14,22 +15,28 @@ RewardedVideo::Provider& CurrentProvider() {
 
 void RewardedVideo::SetProvider(Provider provider) { CurrentProvider() = std::move(provider); }
 
-bool RewardedVideo::IsAvailable() { return static_cast<bool>(CurrentProvider()); }
+bool RewardedVideo::IsAvailable() {
+    if (CurrentProvider()) return true;
+    return Orvix::ADManager::IsValidInstance() && Orvix::ADManager::Instance()->IsReadyToRewardAdvertising();
+}
 
 void RewardedVideo::Show(Done done) {
-    if (!CurrentProvider()) {
-        Orvix::Log::Warning("No rewarded video can be shown: no advertising provider is installed");
-        if (done) done(false);
-        return;
-    }
     // A provider that reports twice (a late callback after a timeout) must not grant twice.
     auto once = std::make_shared<Done>(std::move(done));
-    CurrentProvider()([once](bool rewarded) {
+    auto report = [once](bool rewarded) {
         if (!*once) return;
         Done d = std::move(*once);
         *once = nullptr;
         d(rewarded);
-    });
+    };
+    if (CurrentProvider()) {
+        CurrentProvider()(report);
+    } else if (Orvix::ADManager::IsValidInstance()) {
+        Orvix::ADManager::Instance()->ShowRewardAds(report);
+    } else {
+        Orvix::Log::Warning("No rewarded video can be shown: there is no advertising manager");
+        report(false);
+    }
 }
 
 }  // namespace Tavrin

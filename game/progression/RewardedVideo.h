@@ -1,7 +1,8 @@
 #pragma once
-// The rewarded advertisement as progression asks for it (unlocking a waiting mission now). The
-// advertising manager installs itself as the provider; until one is installed no video is
-// available and every request reports "not rewarded" at once, so nothing is granted for free.
+// The rewarded advertisement as progression asks for it (unlocking a waiting mission now): the
+// advertising manager's rewarded video, or a provider set in its place (tests, tools). With
+// neither, no video is available and a request reports "not rewarded" at once, so nothing is
+// granted for free.
 #include <functional>
 
 namespace Tavrin {
@@ -12,6 +13,7 @@ public:
     using Done = std::function<void(bool rewarded)>;
     using Provider = std::function<void(Done done)>;
 
+    // Stands in for the advertising manager; empty goes back to it.
     static void SetProvider(Provider provider);
     static bool IsAvailable();
     static void Show(Done done);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/core/Scene.h"
+#include "framework/services/ADManager.h"
 #include "framework/table/TextTable.h"
 #include "framework/table/TextTableFile.h"
 #include "game/progression/MissionManager.h"
@@ -208,6 +209,29 @@ TEST_F(Missions, ARewardedVideoUnlocksTheWaitingMissionOnlyWhenWatched) {
     Player::ResetInstance();
     ASSERT_NE(Player::Load(Path()), nullptr);
     EXPECT_TRUE(Player::Instance()->IsUnlockedMission(MissionType::Normal, second));
+}
+
+// Without a provider of its own the unlock goes through the advertising manager, whose answer
+// comes on a later frame.
+TEST_F(Missions, TheAdvertisingManagerShowsTheVideoWhenNothingStandsInForIt) {
+    ASSERT_TRUE(m_missions->LoadTableText(
+        MissionType::Cumulative, R"({"m_missions":[{"m_id":1,"m_condition":3,"m_goalPoints":5},{"m_id":2,"m_condition":3,"m_goalPoints":9}]})", "t"));
+    Orvix::ADManager::SetSdkFactory(nullptr);
+    Platform::Object::Create("Ads")->AddComponent<Orvix::ADManager>()->Initialize(true, nullptr);
+    Player* p = Player::Create(Path());
+    p->ClaimMissionReward(MissionType::Cumulative, *m_missions->GetCumulativeMission(1));
+    const Mission& second = *m_missions->GetCumulativeMission(2);
+    ASSERT_GT(p->GetWaitingSecondsToUnlock(MissionType::Cumulative, second), 0);
+    int answers = 0;
+    bool unlocked = false;
+    MissionManager::UnlockWithRewardedVideo(MissionType::Cumulative, [&](bool u) {
+        ++answers;
+        unlocked = u;
+    });
+    for (int frame = 0; frame < 120 && answers == 0; ++frame) m_host->Step(1);
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(unlocked);
+    EXPECT_TRUE(p->IsUnlockedMission(MissionType::Cumulative, second));
 }
 
 }  // namespace
