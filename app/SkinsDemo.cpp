@@ -2,10 +2,11 @@
 // it, under the board's light, sky and palette, with the skin's name above. The blocks have the
 // board's sizes and texture density, so what shows here is what a round shows. The window is
 // still, so pictures of it are stable: with --frames N a frame near the end is captured to
-// skins-demo.jpg in the data directory, and copied to skins-demo.png (tools/skin_pictures.sh
-// puts that in docs/).
+// skins-demo.jpg in the data directory and copied to skins-demo.png (tools/skin_pictures.sh puts
+// that in docs/), beside skins-demo.json naming the pixels of each tower's top and piece.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/TextMesh.h"
 #include "platform/runtime/Culture.h"
+#include "platform/services/AtomicFile.h"
 
 using namespace Tavrin;
 using Platform::Color;
@@ -61,8 +63,14 @@ void AddBlock(Object* parent, const std::shared_ptr<Platform::Material>& materia
     block->AddComponent<Platform::MeshRenderer>(material);
 }
 
+// Where each tower's trimmed top and its piece are, for the picture's checks.
+struct TowerSpots {
+    std::string name;
+    Vector3 top, piece;
+};
+
 // Two whole blocks, a third that was trimmed, and the piece cut off it, falling away.
-void BuildTower(Object* root, int skin, const std::shared_ptr<Platform::Texture>& texture, ColorController& colors) {
+TowerSpots BuildTower(Object* root, int skin, const std::shared_ptr<Platform::Texture>& texture, ColorController& colors) {
     auto material = Platform::Material::Create("Tavrin/Lit");
     material->SetMainTexture(texture);
     std::vector<Vector2> uv, kept, cut;
@@ -80,9 +88,10 @@ void BuildTower(Object* root, int skin, const std::shared_ptr<Platform::Texture>
     BoxUVs::SplitFromX(uv, KEPT, kept, cut);
     const float keptWidth = scale.x * KEPT;
     const float cutWidth = scale.x - keptWidth;
-    AddBlock(root, material, Vector3(-cutWidth / 2.f, y, 0.f), Vector3(keptWidth, scale.y, scale.z), top, kept);
-    AddBlock(root, material, Vector3(keptWidth / 2.f + 0.45f, y - 0.55f, 0.f), Vector3(cutWidth, scale.y, scale.z), top, cut,
-             Vector3(0.f, 0.f, -24.f));
+    const Vector3 keptAt(-cutWidth / 2.f, y, 0.f), pieceAt(keptWidth / 2.f + 0.45f, y - 0.55f, 0.f);
+    AddBlock(root, material, keptAt, Vector3(keptWidth, scale.y, scale.z), top, kept);
+    AddBlock(root, material, pieceAt, Vector3(cutWidth, scale.y, scale.z), top, cut, Vector3(0.f, 0.f, -24.f));
+    const Vector3 base = root->GetTransform().Position();
 
     Object* label = Object::Create("Name", &root->GetTransform());
     label->GetTransform().SetLocalPosition(Vector3(0.f, y + 0.7f, 0.f));
@@ -92,6 +101,25 @@ void BuildTower(Object* root, int skin, const std::shared_ptr<Platform::Texture>
     text->SetAnchor(Platform::TextAnchor::LowerCenter);
     text->SetColor(Color(1.f, 1.f, 1.f, 0.95f));
     text->SetText(Orvix::Table::TextTable::Localize(SkinTextures::Names()[skin]));
+    return {SkinTextures::Names()[skin], base + keptAt + Vector3(0.f, scale.y / 2.f, 0.f), base + pieceAt};
+}
+
+std::vector<TowerSpots>& Spots() {
+    static std::vector<TowerSpots> s_spots;
+    return s_spots;
+}
+
+// The pixels (from the picture's top left) of each tower's top face and piece.
+std::string SpotsJson(int width, int height) {
+    const auto* camera = Platform::Camera::Main();
+    std::string towers;
+    for (const TowerSpots& t : Spots()) {
+        const Vector3 top = camera->WorldToScreenPoint(t.top), piece = camera->WorldToScreenPoint(t.piece);
+        towers += fmt::format("{}{{\"name\":\"{}\",\"top\":[{},{}],\"piece\":[{},{}]}}", towers.empty() ? "" : ",", t.name,
+                              static_cast<int>(top.x), height - 1 - static_cast<int>(top.y), static_cast<int>(piece.x),
+                              height - 1 - static_cast<int>(piece.y));
+    }
+    return fmt::format("{{\"width\":{},\"height\":{},\"towers\":[{}]}}", width, height, towers);
 }
 
 int RunSkins(const App::GlobalOptions& options) {
@@ -108,6 +136,7 @@ int RunSkins(const App::GlobalOptions& options) {
         auto sky = Platform::Material::Create("Tavrin/SkyGradient");
         colors->m_gradientBackground = sky;
 
+        Spots().clear();
         const auto& skins = SkinTextures::Shared();
         const int rows = (static_cast<int>(skins.size()) + COLUMNS - 1) / COLUMNS;
         Object* cameraObject = Object::Create("Main Camera");
@@ -134,7 +163,7 @@ int RunSkins(const App::GlobalOptions& options) {
             Object* tower = Object::Create("Skin");
             const float across = (column - (COLUMNS - 1) / 2.f) * COLUMN_SPACING;
             tower->GetTransform().SetPosition(RIGHT * across + Vector3(0.f, (rows - 1 - row) * ROW_SPACING, 0.f));
-            BuildTower(tower, i, skins[i], *colors);
+            Spots().push_back(BuildTower(tower, i, skins[i], *colors));
         }
     };
     auto frame = std::make_shared<int>(0);
@@ -142,10 +171,12 @@ int RunSkins(const App::GlobalOptions& options) {
         // A few frames before the end, so the capture is written before the run stops.
         if (options.frames <= 0 || ++*frame != std::max(1, options.frames - 3)) return;
         const std::string path = engine.DataPath() + "skins-demo.jpg";
-        Platform::ScreenCapture::CaptureJpeg(path, Platform::ScreenCapture::FullScreen(), [path](bool ok) {
+        const std::string spots = SpotsJson(engine.ScreenWidth(), engine.ScreenHeight());
+        Platform::ScreenCapture::CaptureJpeg(path, Platform::ScreenCapture::FullScreen(), [path, spots](bool ok) {
             SDL_Surface* picture = ok ? IMG_Load(path.c_str()) : nullptr;
             const std::string png = path.substr(0, path.size() - 4) + ".png";
-            if (picture && IMG_SavePNG(picture, png.c_str()) == 0) {
+            if (picture && IMG_SavePNG(picture, png.c_str()) == 0 &&
+                Platform::WriteFileAtomically(path.substr(0, path.size() - 4) + ".json", spots)) {
                 std::printf("skins demo: captured %s\n", png.c_str());
             } else {
                 std::fprintf(stderr, "skins demo: the capture failed\n");
