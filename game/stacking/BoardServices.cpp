@@ -7,7 +7,7 @@
 #include "game/progression/Player.h"
 #include "game/stacking/ContentConfigure.h"
 #include "framework/ui/AcquireDisplayer.h"
-#include "game/stubs/PetManager.h"
+#include "game/progression/PetManager.h"
 #include "framework/services/SystemConfigure.h"
 #include "game/stubs/UIManager.h"
 #include "platform/audio/AudioClip.h"

@@ -21,7 +21,7 @@
 #include "game/stacking/Entity.h"
 #include "game/stacking/Item.h"
 #include "game/stacking/Piece.h"
-#include "game/stubs/Pet.h"
+#include "game/progression/Pet.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"

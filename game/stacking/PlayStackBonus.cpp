@@ -16,7 +16,7 @@
 #include "game/stacking/DropGeometry.h"
 #include "game/stacking/Item.h"
 #include "game/stacking/PlayStack.h"
-#include "game/stubs/Pet.h"
+#include "game/progression/Pet.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"

@@ -26,7 +26,9 @@
 #include "game/stacking/StackAssets.h"
 #include "framework/ui/AcquireDisplayer.h"
 #include "framework/ui/ParticleSystemPlayer.h"
-#include "game/stubs/PetManager.h"
+#include "game/progression/PetCatalog.h"
+#include "game/progression/PetManager.h"
+#include "game/progression/SpeechBubbleWorldLabel.h"
 #include "framework/services/SystemConfigure.h"
 #include "game/stubs/UIManager.h"
 #include "platform/core/Object.h"
@@ -311,7 +313,10 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     managers->AddComponent<Orvix::UI::UIManager>();
     managers->AddComponent<Orvix::UI::AcquireDisplayer>();
     managers->AddComponent<Orvix::SystemConfigure>();
-    managers->AddComponent<PetManager>();
+    auto* pets = managers->AddComponent<PetManager>();
+    // The pets file is read once a run: its templates outlive any one scene.
+    static const PetCatalog s_pets = PetCatalog::Load();
+    s_pets.Configure(*pets);
     managers->AddComponent<SkinManager>()->m_textures = SkinTextures::Shared();
     if (!Orvix::ObjectPoolManager::IsValidInstance()) Orvix::ObjectPoolManager::CreateInstance();
     Audio::SoundTable soundTable;
@@ -405,6 +410,10 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     pet->AddComponent<Platform::Rigidbody>()->SetKinematic(true);
     board->m_petAnchor = pet;
     scene.petAnchor = pet;
+    pets->m_petAnchor = pet;
+    Object* bubble = Object::Create("SpeechBubble");
+    pets->m_speechBubbleAnchor = bubble;
+    pets->m_speechBubbleText = bubble->AddComponent<SpeechBubbleWorldLabel>();
     Object* ready = Object::Create("ReadyToFever", &pet->GetTransform());
     auto* readyParticles = ready->AddComponent<Platform::ParticleSystem>();
     readyParticles->SetSharedMaterial(Materials().spark);

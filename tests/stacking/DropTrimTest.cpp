@@ -6,7 +6,7 @@
 #include "framework/core/ObjectPoolManager.h"
 #include "framework/services/SystemConfigure.h"
 #include "game/stacking/Piece.h"
-#include "game/stubs/PetManager.h"
+#include "game/progression/PetManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
 #include "platform/render/Mesh.h"
@@ -199,10 +199,12 @@ TEST_F(HapticsBoardTest, LandingsAskForALightPulseAndEveryFifthFloorForAPetLine)
     DropAt(0.3f);
     EXPECT_EQ(sdk->m_haptics, (std::vector<Platform::HapticType>{Platform::HapticType::LightImpact, Platform::HapticType::LightImpact}));
     for (int i = 0; i < 3; ++i) DropAt(0.f);
-    EXPECT_EQ(pets->SpeechRequests(), 0);
+    EXPECT_FALSE(pets->IsVisibleSpeechBubble());
     ASSERT_TRUE(WaitForSlidingBlock());
     EXPECT_EQ(board->CurrentFloor(), 5);
-    EXPECT_EQ(pets->SpeechRequests(), 1);
+    EXPECT_TRUE(pets->IsVisibleSpeechBubble());
+    ASSERT_TRUE(pets->m_speechBubbleText);
+    EXPECT_FALSE(pets->m_speechBubbleText->Text().empty()) << "a line of the kind Playing";
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The text of the pet's speech bubble, as the pet manager sets it. On its own it only holds the
+// line; a screen that draws the bubble derives from it (or reads Text() each frame), so the pet
+// rules stay the same whatever draws them.
+#include <string>
+#include <utility>
+
+#include "platform/core/Component.h"
+
+namespace Tavrin {
+
+class SpeechBubbleText : public Platform::Component {
+public:
+    explicit SpeechBubbleText(uint8_t frameHooks = NONE) : Platform::Component(frameHooks) {}
+
+    virtual void SetText(std::string text) { m_text = std::move(text); }
+    const std::string& Text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+}  // namespace Tavrin
