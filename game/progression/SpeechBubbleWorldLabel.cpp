@@ -74,15 +74,19 @@ void SpeechBubbleWorldLabel::OnLateUpdate() {
     const Vector3 canvas = GetTransform().LocalPosition();
     const float w = static_cast<float>(std::max(1, Platform::Application::ScreenWidth()));
     const float h = static_cast<float>(std::max(1, Platform::Application::ScreenHeight()));
-    const Vector3 world = camera->ViewportToWorldPoint(Vector3(canvas.x / w + 0.5f, canvas.y / h + 0.5f, DISTANCE));
+    const Platform::TextMesh* label = m_label.Get();
+    const Platform::Vector2 text = label ? label->Size() : Platform::Vector2(0.f);
+    const Platform::Vector2 panelSize(text.x + CHARACTER_SIZE * 1.2f, text.y + CHARACTER_SIZE * 0.9f);
+    Vector3 local = camera->GetTransform().InverseTransformPoint(
+        camera->ViewportToWorldPoint(Vector3(canvas.x / w + 0.5f, canvas.y / h + 0.5f, DISTANCE)));
+    // Keep the whole panel on screen: a pet near the edge still has its line read in full.
+    const Vector3 right = camera->GetTransform().InverseTransformPoint(camera->ViewportToWorldPoint(Vector3(1.f, 0.5f, DISTANCE)));
+    const float limit = std::max(0.f, right.x - panelSize.x * 0.5f * GetTransform().LocalScale().x);
+    local.x = std::clamp(local.x, -limit, limit);
     Platform::Transform& t = visual->GetTransform();
-    t.SetLocalPosition(camera->GetTransform().InverseTransformPoint(world));
+    t.SetLocalPosition(local);
     t.SetLocalScale(GetTransform().LocalScale());
-    if (Platform::Object* panel = m_panel.Get()) {
-        const Platform::TextMesh* label = m_label.Get();
-        const Platform::Vector2 size = label ? label->Size() : Platform::Vector2(0.f);
-        panel->GetTransform().SetLocalScale(Vector3(size.x + CHARACTER_SIZE * 1.2f, size.y + CHARACTER_SIZE * 0.9f, 1.f));
-    }
+    if (Platform::Object* panel = m_panel.Get()) panel->GetTransform().SetLocalScale(Vector3(panelSize, 1.f));
 }
 
 }  // namespace Tavrin

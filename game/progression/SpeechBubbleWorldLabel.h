@@ -19,7 +19,7 @@ class SpeechBubbleWorldLabel : public SpeechBubbleText {
 public:
     // How far in front of the camera the bubble floats, in world units.
     static constexpr float DISTANCE = 6.f;
-    static constexpr float CHARACTER_SIZE = 0.22f;
+    static constexpr float CHARACTER_SIZE = 0.14f;
 
     SpeechBubbleWorldLabel() : SpeechBubbleText(LATE_UPDATE) {}
 
