@@ -16,6 +16,7 @@
 #include "framework/table/TextTable.h"
 #include "framework/table/TextTableFile.h"
 #include "game/progression/Player.h"
+#include "game/scenes/SystemServices.h"
 #include "game/stacking/AutoplayBot.h"
 #include "game/stacking/CameraController.h"
 #include "game/stacking/ContentConfigure.h"
@@ -115,6 +116,8 @@ int RunBoard(const GlobalOptions& options, bool autoplay) {
         StackBoardOptions boardOptions;
         boardOptions.withSound = !options.headless;
         session->scene = StackBoard::Build(boardOptions);
+        // The player's own runs get the system services: leaderboards, reminders, analytics log.
+        if (saveFiles) SystemServices::Start();
         StackRound::Settings settings;
         settings.saveFiles = saveFiles;
         // A bot that drops only perfect blocks never misses; its rounds end at half an hour.

@@ -5,8 +5,11 @@
 
 #include "app/Registry.h"
 #include "app/Run.h"
+#include "framework/services/ServiceSettings.h"
+#include "framework/services/SystemConfigure.h"
 #include "framework/table/TextTable.h"
 #include "platform/runtime/Culture.h"
+#include "platform/services/DeviceCountry.h"
 
 using namespace Tavrin::App;
 
@@ -34,6 +37,15 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshot, "Save the last frame's picture as this PNG file (window only)");
     app.add_option("--quality", options.quality, "Graphics quality for this run (on, off); default: the player's option")
         ->check(CLI::IsMember({"on", "off"}));
+    std::string country, logLevel;
+    bool debug = false;
+    app.add_option("--country", country, "Country the consent rules and pages go by (two letters, e.g. DE, KR); default: the system locale's")
+        ->check(CLI::Validator([](std::string& code) { return Platform::DeviceCountry::IsKnown(code) ? std::string() : "not a country code: " + code; },
+                               "XX"));
+    app.add_flag("--debug", debug, "Debug mode: every log line, advertising in test mode, no music");
+    app.add_option("--log-level", logLevel, "Least severe log lines written (fatal, error, warn, info, trace)")
+        ->check(CLI::Validator([](std::string& name) { return Orvix::ServiceSettings::ParseLogLevel(name) ? std::string() : "not a log level: " + name; },
+                               "LEVEL"));
 
     std::map<CLI::App*, Action> actions;
     for (const CommandEntry& c : Commands()) {
@@ -58,6 +70,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavrin: unknown locale '%s'; using the system's\n", options.locale.c_str());
     }
     if (!options.lang.empty()) Orvix::Table::TextTable::SetLanguageOverride(options.lang);
+    Platform::DeviceCountry::SetOverride(country);
+    Orvix::SystemConfigure::SetLaunchOverrides(debug ? std::optional<bool>(true) : std::nullopt,
+                                               logLevel.empty() ? std::nullopt : Orvix::ServiceSettings::ParseLogLevel(logLevel));
     if (options.seed != 0) {
         options.seedGiven = true;
     } else {

@@ -50,9 +50,7 @@ void SystemConfigure::SetLaunchOverrides(std::optional<bool> debugMode, std::opt
 
 void SystemConfigure::OnCreateSingleton() {
     SystemBehaviour<SystemConfigure>::OnCreateSingleton();
-    if (Launch().debugMode) m_isDebugMode = *Launch().debugMode;
-    if (Launch().logLevel) m_logLevel = *Launch().logLevel;
-    Log::SetLevel(m_isDebugMode ? Log::Level::Trace : m_logLevel);
+    ApplyLaunchSettings();
     // Debug builds play no music.
     Sound::SoundManager::SetDebugModeQuery(
         [] { return SystemConfigure::IsValidInstance() && SystemConfigure::Instance()->IsDebugMode(); });
@@ -62,6 +60,12 @@ void SystemConfigure::OnCreateSingleton() {
 void SystemConfigure::OnDestroySingleton() {
     if (m_sdk) m_sdk->ReleaseHaptics();
     SystemBehaviour<SystemConfigure>::OnDestroySingleton();
+}
+
+void SystemConfigure::ApplyLaunchSettings() {
+    if (Launch().debugMode) m_isDebugMode = *Launch().debugMode;
+    if (Launch().logLevel) m_logLevel = *Launch().logLevel;
+    Log::SetLevel(m_isDebugMode ? Log::Level::Trace : m_logLevel);
 }
 
 std::string SystemConfigure::UserLocaleCountryCode() { return Platform::DeviceCountry::Code(); }

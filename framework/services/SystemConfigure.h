@@ -28,6 +28,10 @@ public:
     // over the configured one in every manager created afterwards.
     static void SetLaunchOverrides(std::optional<bool> debugMode, std::optional<Log::Level> logLevel);
 
+    // The command line's choices over the configured ones, then the log threshold: Trace in
+    // debug mode, else the configured level. Done on creation and again when settings change.
+    void ApplyLaunchSettings();
+
     // Starts the platform services. The callback is not called.
     void Initialize(InitializeCallback callback) override;
 

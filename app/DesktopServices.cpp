@@ -1,0 +1,34 @@
+// On this desktop the platform services are the desktop's own: reward breaks for rewarded
+// videos, local leaderboards, notifications through the session bus, and the browser, the
+// clipboard, game-controller rumble and a local analytics log. Installed before any manager is
+// created, so every run of the executable uses them; tests install scripted twins instead.
+#include <memory>
+
+#include "framework/services/ADManager.h"
+#include "framework/services/NotificationManager.h"
+#include "framework/services/PlatformService.h"
+#include "framework/services/ServiceSettings.h"
+#include "framework/services/SystemConfigure.h"
+#include "platform/core/Application.h"
+#include "platform/services/DesktopAdsSdk.h"
+#include "platform/services/DesktopNotificationService.h"
+#include "platform/services/DesktopSystemSdk.h"
+#include "platform/services/LocalGameServicesSdk.h"
+
+namespace {
+
+bool InstallDesktopServices() {
+    using Platform::Application;
+    Orvix::ADManager::SetSdkFactory(
+        [] { return std::make_unique<Platform::DesktopAdsSdk>(Orvix::ServiceSettings::RewardBreakSeconds()); });
+    Orvix::PlatformService::SetSdkFactory(
+        [] { return std::make_unique<Platform::LocalGameServicesSdk>(Application::PersistentDataPath()); });
+    Orvix::NotificationManager::SetSdkFactory(
+        [] { return std::make_unique<Platform::DesktopNotificationService>(Application::PersistentDataPath()); });
+    Orvix::SystemConfigure::SetSdkFactory([] { return std::make_unique<Platform::DesktopSystemSdk>(Application::PersistentDataPath()); });
+    return true;
+}
+
+const bool s_installed = InstallDesktopServices();
+
+}  // namespace
