@@ -4,6 +4,7 @@
 #include "framework/core/Message.h"
 #include "framework/table/TextTable.h"
 #include "game/progression/Player.h"
+#include "game/progression/Rewards.h"
 #include "game/stubs/UIManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
@@ -55,12 +56,7 @@ Pet* PetManager::InstantiatePet(int32_t id) const {
 
 int32_t PetManager::GetRandomFromUnownedList() const {
     const Player* player = Player::Instance();
-    std::vector<int32_t> unowned;
-    for (int32_t id = 0; id < Count(); ++id) {
-        if (!player || !player->HasPet(id)) unowned.push_back(id);
-    }
-    if (unowned.empty()) return -1;
-    return unowned[static_cast<size_t>(Platform::Random::Range(0, static_cast<int>(unowned.size())))];
+    return RewardDraw::RandomUnowned(Count(), [player](int32_t id) { return player && player->HasPet(id); });
 }
 
 void PetManager::SetPet(int32_t id) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/core/Log.h"
+#include "game/progression/PetManager.h"
 #include "game/progression/Player.h"
 #include "game/scenes/RoundLeaderboards.h"
 #include "game/stacking/ContentConfigure.h"
@@ -49,6 +50,13 @@ void StackRound::Begin() {
     m_report = RoundReport();
     m_report.round = round;
     m_running = true;
+    // The equipped pet stands on the tower, plays along and greets the round.
+    if (PetManager::IsValidInstance()) {
+        PetManager* pets = PetManager::Instance();
+        pets->ActivatePet();
+        if (Pet* pet = pets->CurrentPet()) pet->SetState(Pet::PetState::Play);
+        pets->ShowSpeech(PetManager::SpeechType::StartPlay, 2.f);
+    }
     m_scene.board->StartGame();
 }
 
@@ -124,6 +132,7 @@ void StackRound::ShowResult(RoundEnd end) {
     m_report.end = end;
     m_running = false;
     m_over = true;
+    if (PetManager::IsValidInstance()) PetManager::Instance()->ShowSpeech(PetManager::SpeechType::Result, 3.f);
 }
 
 void StackRound::LoadRecords() {
