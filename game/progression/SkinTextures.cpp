@@ -1,8 +1,11 @@
 #include "game/progression/SkinTextures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 
 #include "platform/render/Texture.h"
 
@@ -101,11 +104,13 @@ float LineDistance(int x, int period) {
     return static_cast<float>(std::min(m, period - m));
 }
 
+using Pixels = std::vector<uint8_t>;
+
+// Fills `pixels` (RGBA, row 0 at the bottom) with the shade of every texel. Pure: tiles may be
+// painted on worker threads, since a texture itself is made on the calling thread.
 template <class Shade>
-std::shared_ptr<Platform::Texture> Paint(const std::string& name, Shade shade) {
-    auto texture = std::make_shared<Platform::Texture>(N, N);
-    texture->SetName(name);
-    std::vector<uint8_t>& pixels = texture->MutablePixels();
+void Paint(Pixels& pixels, Shade shade) {
+    pixels.resize(static_cast<size_t>(N) * N * 4);
     for (int y = 0; y < N; ++y) {
         const float v = (y + 0.5f) / N;
         for (int x = 0; x < N; ++x) {
@@ -118,14 +123,12 @@ std::shared_ptr<Platform::Texture> Paint(const std::string& name, Shade shade) {
             p[3] = 255;
         }
     }
-    texture->Apply();
-    return texture;
 }
 
 // The plain tile every profile starts with: near white, a faint grain, and a fine line every
 // half tile so the eye can follow the texture across a cut.
-std::shared_ptr<Platform::Texture> Classic(const std::string& name) {
-    return Paint(name, [](int x, int y, float, float) {
+void Classic(Pixels& pixels) {
+    Paint(pixels, [](int x, int y, float, float) {
         const bool line = LineDistance(x, N / 2) < 1.f || LineDistance(y, N / 2) < 1.f;
         const float grain = Rand(x, y, 1) * 0.04f;
         const float g = (line ? 0.9f : 0.985f) - grain;
@@ -133,9 +136,9 @@ std::shared_ptr<Platform::Texture> Classic(const std::string& name) {
     });
 }
 
-std::shared_ptr<Platform::Texture> Wood(const std::string& name) {
+void Wood(Pixels& pixels) {
     const Rgb light{0.97f, 0.87f, 0.70f}, dark{0.74f, 0.55f, 0.37f};
-    return Paint(name, [&](int, int, float u, float v) {
+    Paint(pixels, [&](int, int, float u, float v) {
         const float warp = Fbm(u, v, 3, 3, 11);
         const float ring = 0.5f + 0.5f * std::sin(TAU * (v * 10.f + warp * 1.6f));
         const float streak = Noise(u, v, 6, 96, 12);
@@ -144,9 +147,9 @@ std::shared_ptr<Platform::Texture> Wood(const std::string& name) {
     });
 }
 
-std::shared_ptr<Platform::Texture> Marble(const std::string& name) {
+void Marble(Pixels& pixels) {
     const Rgb white{0.96f, 0.96f, 0.97f}, cloud{0.82f, 0.84f, 0.90f}, vein{0.46f, 0.49f, 0.60f};
-    return Paint(name, [&](int, int, float u, float v) {
+    Paint(pixels, [&](int, int, float u, float v) {
         const float turbulence = Fbm(u, v, 4, 3, 21);
         const float s = std::fabs(std::sin(TAU * (u * 2.f + v * 3.f + turbulence * 2.2f)));
         const float thin = std::fabs(std::sin(TAU * (u * 5.f - v * 2.f + turbulence * 3.f)));
@@ -156,10 +159,10 @@ std::shared_ptr<Platform::Texture> Marble(const std::string& name) {
     });
 }
 
-std::shared_ptr<Platform::Texture> Brick(const std::string& name) {
+void Brick(Pixels& pixels) {
     constexpr int W = 32, H = 16;
     const Rgb mortar{0.93f, 0.91f, 0.87f}, brick{0.86f, 0.52f, 0.42f};
-    return Paint(name, [&](int x, int y, float u, float v) {
+    Paint(pixels, [&](int x, int y, float u, float v) {
         const int row = y / H;
         const int shifted = (x + (row % 2) * (W / 2)) % N;
         const int lx = shifted % W, ly = y % H;
@@ -171,18 +174,18 @@ std::shared_ptr<Platform::Texture> Brick(const std::string& name) {
     });
 }
 
-std::shared_ptr<Platform::Texture> Candy(const std::string& name) {
+void Candy(Pixels& pixels) {
     const Rgb white{0.98f, 0.97f, 0.97f}, pink{0.95f, 0.52f, 0.60f};
-    return Paint(name, [&](int x, int y, float, float) {
+    Paint(pixels, [&](int x, int y, float, float) {
         const float t = 0.5f + 0.5f * std::cos(TAU * static_cast<float>(x + y) / 32.f);
         return Mix(white, pink, Smooth(0.38f, 0.62f, t));
     });
 }
 
-std::shared_ptr<Platform::Texture> Dots(const std::string& name) {
+void Dots(Pixels& pixels) {
     constexpr int CELL = 32;
     const Rgb paper{0.97f, 0.96f, 0.93f}, dot{0.58f, 0.58f, 0.66f};
-    return Paint(name, [&](int x, int y, float, float) {
+    Paint(pixels, [&](int x, int y, float, float) {
         const int row = y / CELL;
         const int sx = (x + (row % 2) * (CELL / 2)) % N;
         const float dx = static_cast<float>(sx % CELL) + 0.5f - CELL / 2.f;
@@ -192,10 +195,10 @@ std::shared_ptr<Platform::Texture> Dots(const std::string& name) {
     });
 }
 
-std::shared_ptr<Platform::Texture> Neon(const std::string& name) {
+void Neon(Pixels& pixels) {
     constexpr int CELL = 32;
     const Rgb night{0.24f, 0.21f, 0.36f}, cyan{0.35f, 1.f, 1.f}, magenta{1.f, 0.45f, 0.95f};
-    return Paint(name, [&](int x, int y, float, float) {
+    Paint(pixels, [&](int x, int y, float, float) {
         const float dx = LineDistance(x, CELL), dy = LineDistance(y, CELL);
         const float vertical = std::exp(-dx * dx / 3.f) + 0.35f * std::exp(-dx / 5.f);
         const float horizontal = std::exp(-dy * dy / 3.f) + 0.35f * std::exp(-dy / 5.f);
@@ -205,9 +208,9 @@ std::shared_ptr<Platform::Texture> Neon(const std::string& name) {
     });
 }
 
-std::shared_ptr<Platform::Texture> Ice(const std::string& name) {
+void Ice(Pixels& pixels) {
     const Rgb ice{0.80f, 0.91f, 1.f}, frost{0.98f, 1.f, 1.f}, deep{0.52f, 0.70f, 0.92f};
-    return Paint(name, [&](int, int, float u, float v) {
+    Paint(pixels, [&](int, int, float u, float v) {
         const Cells c = Worley(u, v, 6, 41);
         // A crack: a white core with a deep blue rim, so it reads on pale and dark blocks alike.
         const float line = c.f2 - c.f1;
@@ -220,9 +223,9 @@ std::shared_ptr<Platform::Texture> Ice(const std::string& name) {
     });
 }
 
-std::shared_ptr<Platform::Texture> Gold(const std::string& name) {
+void Gold(Pixels& pixels) {
     const Rgb gold{1.f, 0.84f, 0.45f};
-    return Paint(name, [&](int x, int y, float u, float v) {
+    Paint(pixels, [&](int x, int y, float u, float v) {
         const float brushed = Noise(u, v, 3, 128, 51);
         const float sheen = 0.5f + 0.5f * std::sin(TAU * (u + v) * 2.f + 1.3f);
         const float k = 0.78f + 0.22f * sheen + 0.14f * (brushed - 0.5f);
@@ -231,9 +234,9 @@ std::shared_ptr<Platform::Texture> Gold(const std::string& name) {
     });
 }
 
-std::shared_ptr<Platform::Texture> Stone(const std::string& name) {
+void Stone(Pixels& pixels) {
     const Rgb stone{0.80f, 0.78f, 0.74f}, seam{0.46f, 0.45f, 0.44f};
-    return Paint(name, [&](int, int, float u, float v) {
+    Paint(pixels, [&](int, int, float u, float v) {
         const Cells c = Worley(u, v, 8, 61);
         const float tone = 0.86f + 0.2f * Rand(static_cast<int>(c.cell), 0, 62) + 0.1f * (Noise(u, v, 32, 32, 63) - 0.5f);
         const float edge = Smooth(0.02f, 0.12f, c.f2 - c.f1);
@@ -241,9 +244,9 @@ std::shared_ptr<Platform::Texture> Stone(const std::string& name) {
     });
 }
 
-std::shared_ptr<Platform::Texture> Jelly(const std::string& name) {
+void Jelly(Pixels& pixels) {
     const Rgb base{0.93f, 0.90f, 0.97f}, glow{1.f, 1.f, 1.f}, shade{0.78f, 0.74f, 0.88f};
-    return Paint(name, [&](int, int, float u, float v) {
+    Paint(pixels, [&](int, int, float u, float v) {
         const Cells c = Worley(u, v, 5, 71);
         const float body = Smooth(0.55f, 0.2f, c.f1);
         Rgb col = Mix(Mix(base, shade, 0.35f * (1.f - Smooth(0.2f, 0.6f, c.f2 - c.f1))), glow, body * 0.35f);
@@ -253,7 +256,7 @@ std::shared_ptr<Platform::Texture> Jelly(const std::string& name) {
     });
 }
 
-std::shared_ptr<Platform::Texture> Plaid(const std::string& name) {
+void Plaid(Pixels& pixels) {
     constexpr int PERIOD = 64;
     const Rgb cloth{0.96f, 0.94f, 0.89f}, band{0.66f, 0.72f, 0.86f}, thread{0.86f, 0.42f, 0.42f};
     auto weave = [](int t) {
@@ -263,7 +266,7 @@ std::shared_ptr<Platform::Texture> Plaid(const std::string& name) {
         if (m >= 44 && m < 48) return 0.5f;
         return 0.f;
     };
-    return Paint(name, [&](int x, int y, float, float) {
+    Paint(pixels, [&](int x, int y, float, float) {
         Rgb col = cloth;
         for (float w : {weave(x), weave(y)}) {
             if (w == 2.f) col = Mix(col, thread, 0.7f);
@@ -274,20 +277,20 @@ std::shared_ptr<Platform::Texture> Plaid(const std::string& name) {
     });
 }
 
-std::shared_ptr<Platform::Texture> Waves(const std::string& name) {
+void Waves(Pixels& pixels) {
     const Rgb foam{0.97f, 0.98f, 0.99f}, sea{0.62f, 0.80f, 0.86f};
-    return Paint(name, [&](int, int, float u, float v) {
+    Paint(pixels, [&](int, int, float u, float v) {
         const float b = v * 12.f + 0.18f * std::sin(TAU * u * 4.f) + 0.1f * std::sin(TAU * (u * 2.f + v * 3.f));
         const float t = 0.5f + 0.5f * std::sin(TAU * b);
         return Mix(foam, sea, Smooth(0.3f, 0.75f, t));
     });
 }
 
-std::shared_ptr<Platform::Texture> Mosaic(const std::string& name) {
+void Mosaic(Pixels& pixels) {
     constexpr int TILE = 16;
     const Rgb tints[] = {{1.f, 0.92f, 0.82f}, {0.84f, 0.91f, 1.f}, {0.86f, 1.f, 0.90f}, {1.f, 0.88f, 0.94f}, {0.95f, 0.95f, 0.95f}};
     const Rgb grout{0.70f, 0.70f, 0.72f};
-    return Paint(name, [&](int x, int y, float, float) {
+    Paint(pixels, [&](int x, int y, float, float) {
         const int lx = x % TILE, ly = y % TILE;
         if (lx < 2 || ly < 2) return grout;
         const uint32_t h = Hash(x / TILE, y / TILE, 81);
@@ -295,11 +298,11 @@ std::shared_ptr<Platform::Texture> Mosaic(const std::string& name) {
     });
 }
 
-using Maker = std::shared_ptr<Platform::Texture> (*)(const std::string&);
+using Painter = void (*)(Pixels&);
 
 struct Entry {
     const char* name;
-    Maker make;
+    Painter paint;
 };
 
 // The order is the skin ids, which profiles store: append, never reorder.
@@ -309,6 +312,14 @@ const Entry ENTRIES[] = {
     {"skin_stone", Stone},     {"skin_jelly", Jelly}, {"skin_dots", Dots},   {"skin_plaid", Plaid},
     {"skin_waves", Waves},     {"skin_mosaic", Mosaic},
 };
+
+std::shared_ptr<Platform::Texture> MakeTexture(int id, Pixels pixels) {
+    auto texture = std::make_shared<Platform::Texture>(N, N);
+    texture->SetName(ENTRIES[id].name);
+    texture->MutablePixels() = std::move(pixels);
+    texture->Apply();
+    return texture;
+}
 
 }  // namespace
 
@@ -325,18 +336,43 @@ int Count() { return static_cast<int>(sizeof(ENTRIES) / sizeof(ENTRIES[0])); }
 
 std::shared_ptr<Platform::Texture> Generate(int id) {
     if (id < 0 || id >= Count()) return nullptr;
-    return ENTRIES[id].make(ENTRIES[id].name);
+    Pixels pixels;
+    ENTRIES[id].paint(pixels);
+    return MakeTexture(id, std::move(pixels));
 }
 
-std::vector<std::shared_ptr<Platform::Texture>> GenerateAll() {
+int DefaultThreads() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 1;
+#else
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+#endif
+}
+
+std::vector<std::shared_ptr<Platform::Texture>> GenerateAll(int threads) {
+    std::vector<Pixels> tiles(Count());
+    std::atomic<int> next{0};
+    auto work = [&tiles, &next] {
+        for (int id = next++; id < Count(); id = next++) ENTRIES[id].paint(tiles[id]);
+    };
+    std::vector<std::thread> helpers;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+        for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: this thread paints what the others do not.
+    }
+#endif
+    work();
+    for (std::thread& t : helpers) t.join();
     std::vector<std::shared_ptr<Platform::Texture>> all;
     all.reserve(Count());
-    for (int id = 0; id < Count(); ++id) all.push_back(Generate(id));
+    for (int id = 0; id < Count(); ++id) all.push_back(MakeTexture(id, std::move(tiles[id])));
     return all;
 }
 
 const std::vector<std::shared_ptr<Platform::Texture>>& Shared() {
-    static const std::vector<std::shared_ptr<Platform::Texture>> s_all = GenerateAll();
+    static const std::vector<std::shared_ptr<Platform::Texture>> s_all = GenerateAll(DefaultThreads());
     return s_all;
 }
 

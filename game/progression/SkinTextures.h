@@ -21,9 +21,13 @@ const std::vector<std::string>& Names();
 int Count();
 // One skin's tile, made anew; none for an id outside the list.
 std::shared_ptr<Platform::Texture> Generate(int id);
-// Every skin, made anew.
-std::vector<std::shared_ptr<Platform::Texture>> GenerateAll();
-// Every skin, made once per process and shared after that.
+// Every skin, made anew, the tiles painted on up to `threads` threads (this one included; fewer
+// when no more can be started, one where the platform has none). The textures themselves are
+// made on this thread.
+std::vector<std::shared_ptr<Platform::Texture>> GenerateAll(int threads = 1);
+// The threads worth using here: the cores, up to four.
+int DefaultThreads();
+// Every skin, made once per process (on DefaultThreads()) and shared after that.
 const std::vector<std::shared_ptr<Platform::Texture>>& Shared();
 
 }  // namespace Tavrin::SkinTextures

@@ -158,6 +158,22 @@ TEST(SkinTiles, EachSkinLooksUnlikeTheOthers) {
     }
 }
 
+// Start-up paints the tiles on several threads; they must come out as one thread paints them,
+// each under its own name, with the name order of the ids.
+TEST(SkinTiles, PaintedOnSeveralThreadsTheyAreTheSameAsOnOne) {
+    const auto one = SkinTextures::GenerateAll(1);
+    const auto several = SkinTextures::GenerateAll(4);
+    ASSERT_EQ(one.size(), static_cast<size_t>(SkinTextures::Count()));
+    ASSERT_EQ(several.size(), one.size());
+    for (size_t id = 0; id < one.size(); ++id) {
+        EXPECT_EQ(several[id]->Name(), SkinTextures::Names()[id]);
+        EXPECT_EQ(one[id]->Name(), SkinTextures::Names()[id]);
+        EXPECT_TRUE(several[id]->Pixels() == one[id]->Pixels()) << one[id]->Name();
+        EXPECT_TRUE(SkinTextures::Generate(static_cast<int>(id))->Pixels() == one[id]->Pixels()) << one[id]->Name();
+    }
+    EXPECT_EQ(SkinTextures::Generate(SkinTextures::Count()), nullptr);
+}
+
 class SkinnedTowers : public StackTest::BoardTest {
 protected:
     SkinnedTowers() : BoardTest(true) {}
