@@ -2,10 +2,19 @@
 
 #include "framework/core/EventMessenger.h"
 #include "framework/core/Log.h"
+#include "game/progression/PetManager.h"
 #include "game/progression/Player.h"
+#include "game/progression/SkinManager.h"
 #include "platform/core/Random.h"
 
 namespace Tavrin {
+
+UnownedItems UnownedItems::FromManagers() {
+    UnownedItems items;
+    items.skin = [] { return SkinManager::IsValidInstance() ? SkinManager::Instance()->GetRandomFromUnownedList() : -1; };
+    items.pet = [] { return PetManager::IsValidInstance() ? PetManager::Instance()->GetRandomFromUnownedList() : -1; };
+    return items;
+}
 
 int32_t RewardDraw::RandomUnowned(int32_t count, const std::function<bool(int32_t id)>& owned) {
     // Counted first and picked in a second walk, so a draw allocates nothing.

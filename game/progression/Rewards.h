@@ -22,6 +22,9 @@ struct RewardSetting {
 struct UnownedItems {
     std::function<int32_t()> skin;
     std::function<int32_t()> pet;
+
+    // The scene's skin and pet managers' draws (nothing of a kind whose manager is missing).
+    static UnownedItems FromManagers();
 };
 
 class RewardDraw {

@@ -9,6 +9,9 @@
 #include "framework/core/EventMessenger.h"
 #include "game/progression/EconomySettings.h"
 #include "game/progression/Rewards.h"
+#include "game/progression/SkinManager.h"
+#include "platform/core/HeadlessHost.h"
+#include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "tests/progression/ProfileFixture.h"
 
@@ -150,6 +153,29 @@ TEST_F(DailyBonus, IsGrantedWithItsMessageAndTheDayRecordedButNotEquippedOrSaved
     EXPECT_EQ(m_pointMessages, 1);
     Tavrin::EventMessenger::RemoveListener(Tavrin::Message::UpdateSkin, onSkin);
     Tavrin::EventMessenger::RemoveListener(Tavrin::Message::UpdateGamePoints, onPoints);
+}
+
+// The scene's managers answer for what is left to win: the skins the profile lacks, and no pet
+// while there is no pet manager.
+TEST_F(DailyBonus, TheManagersSayWhatIsLeftToWin) {
+    Platform::Random::Seed(9);
+    Platform::HeadlessHost host;
+    auto* skins = Platform::Object::Create("Skins")->AddComponent<Tavrin::SkinManager>();
+    skins->m_textures.resize(4);
+    Player* p = Player::Create(Path());
+    p->AddSkin(2);
+    const UnownedItems unowned = UnownedItems::FromManagers();
+    std::set<int32_t> won;
+    for (int i = 0; i < 200; ++i) {
+        int32_t value = 0;
+        const RewardType type = RewardDraw::GetRandomDailyBonus({Skin(1), Pet(1), Points(0, 5)}, unowned, value);
+        if (type == RewardType::Skin) won.insert(value);
+        if (type == RewardType::GamePoints) {
+            EXPECT_EQ(value, 5);
+        }
+        EXPECT_NE(type, RewardType::Pet);
+    }
+    EXPECT_EQ(won, (std::set<int32_t>{1, 3}));
 }
 
 // The bonus is due whenever the local day of the month differs from the day it was last taken.
