@@ -209,7 +209,7 @@ void Neon(Pixels& pixels) {
 }
 
 void Ice(Pixels& pixels) {
-    const Rgb ice{0.80f, 0.91f, 1.f}, frost{0.98f, 1.f, 1.f}, deep{0.52f, 0.70f, 0.92f};
+    const Rgb ice{0.76f, 0.89f, 1.f}, frost{0.98f, 1.f, 1.f}, deep{0.42f, 0.62f, 0.90f};
     Paint(pixels, [&](int, int, float u, float v) {
         const Cells c = Worley(u, v, 6, 41);
         // A crack: a white core with a deep blue rim, so it reads on pale and dark blocks alike.
@@ -219,7 +219,7 @@ void Ice(Pixels& pixels) {
         const float depth = Smooth(0.1f, 0.7f, c.f1);
         const Rgb base = Mix(ice, deep, depth * 0.3f + 0.2f * (Fbm(u, v, 8, 2, 42) - 0.5f));
         const float sheen = Smooth(0.8f, 1.f, 0.5f + 0.5f * std::sin(TAU * (u + v) * 2.f));
-        return Mix(Mix(Mix(base, frost, sheen * 0.4f), deep, rim * 0.6f), frost, core);
+        return Mix(Mix(Mix(base, frost, sheen * 0.4f), deep, rim * 0.85f), frost, core);
     });
 }
 
