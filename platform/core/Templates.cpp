@@ -20,7 +20,14 @@ void Templates::Register(const std::string& path, std::function<void(Object& roo
     const size_t slash = path.find_last_of('/');
     recipe->name = slash == std::string::npos ? path : path.substr(slash + 1);
     recipe->build = std::move(build);
-    Registry()[path] = std::move(recipe);
+    // Registering a path again changes the recipe in place: boards, pools and pet lists hold
+    // Template pointers, which must keep pointing at a live recipe.
+    std::unique_ptr<Template>& slot = Registry()[path];
+    if (slot) {
+        *slot = std::move(*recipe);
+    } else {
+        slot = std::move(recipe);
+    }
 }
 
 const Template* Templates::Find(const std::string& path) {

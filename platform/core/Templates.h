@@ -18,6 +18,8 @@ struct Template {
 
 class Templates {
 public:
+    // Registering a path again replaces its recipe; pointers from Find stay valid and build the
+    // new one.
     static void Register(const std::string& path, std::function<void(Object& root)> build);
     // Null (and a logged error) when nothing is registered under the path.
     static const Template* Find(const std::string& path);

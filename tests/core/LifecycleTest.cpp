@@ -175,6 +175,20 @@ TEST(Templates, BuildWholeTreeBeforeCreationHooks) {
     EXPECT_EQ(Instantiate("Blocks/Missing"), nullptr);
 }
 
+TEST(Templates, RegisteringAPathAgainKeepsEarlierPointersAlive) {
+    HeadlessHost host;
+    Templates::Register("Tests/Again", [](Object& root) { Object::Create("First", &root.GetTransform()); });
+    const Template* held = Templates::Find("Tests/Again");
+    ASSERT_NE(held, nullptr);
+    // A second registration (a catalogue read twice) used to free the recipe `held` points at.
+    Templates::Register("Tests/Again", [](Object& root) { Object::Create("Second", &root.GetTransform()); });
+    EXPECT_EQ(Templates::Find("Tests/Again"), held);
+    Object* made = Instantiate(*held);
+    ASSERT_EQ(made->GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(made->GetTransform().GetChild(0)->GetObject().Name(), "Second");
+    EXPECT_EQ(made->Name(), "Again");
+}
+
 TEST(Components, FoundInChildrenAndParentsWithInactiveOnRequest) {
     std::vector<std::string> log;  // outlives the host: teardown hooks write to it
     HeadlessHost host;
