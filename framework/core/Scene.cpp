@@ -91,13 +91,10 @@ bool Scene::StartSequencedProcess() {
 
 bool Scene::StartSequencedProcess(Sys::Sequencer::EndCallback endCallback, const std::vector<Sys::Sequencer::Processor>& processorList) {
     Log::Trace("Start sequenced processor.");
-    Platform::Object* holder = Platform::Object::Create("[Sequence processor]", &GetTransform());
-    Sys::Sequencer* sequencer = holder ? holder->AddComponent<Sys::Sequencer>() : nullptr;
+    Sys::Sequencer* sequencer = Sys::Sequencer::Start(
+        GetTransform(), endCallback ? std::move(endCallback) : [this] { OnEndSequenceProcessor(); }, processorList);
     if (!sequencer) return false;
     m_sequencer = sequencer;
-    sequencer->Initialize(endCallback ? std::move(endCallback) : [this] { OnEndSequenceProcessor(); });
-    for (const auto& processor : processorList) sequencer->AddProcessor(processor);
-    sequencer->Run();
     return true;
 }
 

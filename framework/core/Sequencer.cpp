@@ -1,8 +1,19 @@
 #include "framework/core/Sequencer.h"
 
+#include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
 namespace Orvix::Sys {
+
+Sequencer* Sequencer::Start(Platform::Transform& parent, EndCallback endCallback, const std::vector<Processor>& processorList) {
+    Platform::Object* holder = Platform::Object::Create("[Sequence processor]", &parent);
+    Sequencer* sequencer = holder ? holder->AddComponent<Sequencer>() : nullptr;
+    if (!sequencer) return nullptr;
+    sequencer->Initialize(std::move(endCallback));
+    for (const auto& processor : processorList) sequencer->AddProcessor(processor);
+    sequencer->Run();
+    return sequencer;
+}
 
 void Sequencer::Run() {
     if (m_isRunning) return;

@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
+
+namespace Platform {
+class Transform;
+}
 
 namespace Orvix::Sys {
 
@@ -18,6 +23,10 @@ public:
     using EndCallback = std::function<void()>;
 
     Sequencer() : Behaviour(NONE) {}
+
+    // A running sequencer on a new object "[Sequence processor]" under `parent`, with the steps
+    // in order; null when the object cannot be made.
+    static Sequencer* Start(Platform::Transform& parent, EndCallback endCallback, const std::vector<Processor>& processorList);
 
     void Initialize(EndCallback endCallback) { m_endCallback = std::move(endCallback); }
     void AddProcessor(Processor processor) { m_processorList.push_back(std::move(processor)); }
