@@ -3,7 +3,8 @@
 // cheering as a reward and slumping at game over. The front pet says a line for each moment.
 //
 // With --frames N (in a window) the middle of each animation of the first round is captured to
-// pets-<animation>.jpg in the data directory; tools/pet_pictures.sh copies them into docs/.
+// pets-<animation>.jpg in the data directory, with pets-demo.json saying where each pet is in
+// them; tools/pet_pictures.sh copies the pictures into docs/.
 #include <fmt/format.h>
 
 #include <cmath>
@@ -34,6 +35,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/TextMesh.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/tween/Tween.h"
 
 namespace {
@@ -108,10 +110,28 @@ public:
             ScreenCapture::CaptureJpeg(path, ScreenCapture::FullScreen(), [path](bool ok) {
                 if (ok) std::printf("pets demo: captured %s\n", path.c_str());
             });
+            if (index == 0) WritePetSpots();
         }
     }
 
 private:
+    // pets-demo.json: where each pet's body is in the pictures (pixels from the top left), so a
+    // test can look at the pets in them.
+    void WritePetSpots() {
+        Camera* camera = Camera::Main();
+        if (!camera) return;
+        const int w = Engine::Current().ScreenWidth(), h = Engine::Current().ScreenHeight();
+        std::string spots;
+        for (const Ref<Pet>& ref : m_pets) {
+            const Pet* pet = ref.Get();
+            if (!pet) continue;
+            const Vector3 s = camera->WorldToScreenPoint(pet->GetTransform().Position() + Vector3(0.f, 0.35f, 0.f));
+            spots += fmt::format("{}[{},{}]", spots.empty() ? "" : ",", static_cast<int>(s.x), h - 1 - static_cast<int>(s.y));
+        }
+        WriteFileAtomically(Engine::Current().DataPath() + "pets-demo.json",
+                            fmt::format("{{\"width\":{},\"height\":{},\"pets\":[{}]}}", w, h, spots));
+    }
+
     void Begin(Phase phase) {
         if (TextMesh* caption = m_caption.Get()) caption->SetText(PhaseCaption(phase));
         for (const Ref<Pet>& ref : m_pets) {
