@@ -162,6 +162,8 @@ std::string DesktopSystemSdk::RemoteConfigValue(const std::string& key) {
 void DesktopSystemSdk::StartUsageAnalytics(const std::string&, bool verbose) { LogEvent("usage_start", verbose ? "verbose" : ""); }
 
 void DesktopSystemSdk::Tick() {
+    // Most frames have nothing pending; a deque made for nothing would allocate every frame.
+    if (m_pending.empty()) return;
     std::deque<std::function<void()>> now;
     now.swap(m_pending);
     for (auto& completion : now) completion();

@@ -84,6 +84,8 @@ void LocalGameServicesSdk::ShowLeaderboards() {
 
 void LocalGameServicesSdk::Tick() {
     // Completions queued by a completion wait for the next tick.
+    // Most frames have nothing pending; a deque made for nothing would allocate every frame.
+    if (m_pending.empty()) return;
     std::deque<std::function<void()>> now;
     now.swap(m_pending);
     for (auto& completion : now) completion();
