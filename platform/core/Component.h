@@ -35,6 +35,8 @@ public:
     ~Component() override = default;
 
     Object& GetObject() const { return *m_object; }
+    // False only for a component not yet attached to an object.
+    bool HasObject() const { return m_object != nullptr; }
     Transform& GetTransform() const;
 
     bool Enabled() const { return m_enabled; }

@@ -278,6 +278,7 @@ void Engine::Frame(double realDelta) {
         DeliverPause(!m_focused);
     }
     m_scenes.BeginFrame(*this);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i].system->OnInput();
 
     // 2. fixed steps
     const double fixed = m_config.fixedDeltaTime;
@@ -314,6 +315,7 @@ void Engine::Frame(double realDelta) {
 
     // 8. rendering
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i].system->OnRender();
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i].system->OnRenderUI();
 
     // 9. end of frame
     m_inEndOfFrame = true;

@@ -3,14 +3,15 @@
 // host's, or a test's); the static facades (Time, Input, Application, Object::Create) use it.
 //
 // The frame, in order:
-//   1. input events of this frame, focus changes (application-pause hooks), scene switches
+//   1. input events of this frame, focus changes (application-pause hooks), scene switches,
+//      then the UI's pointer dispatch
 //   2. fixed steps (physics) as often as game time requires
 //   3. OnStart of components that became active and have not started
 //   4. OnUpdate
 //   5. timed routines whose wait is over
 //   6. tweens, then animation controllers
 //   7. OnLateUpdate (state machines update here)
-//   8. rendering
+//   8. rendering: cameras by depth, then the UI over them
 //   9. end-of-frame routines (screen capture reads the finished frame here)
 //  10. destruction: OnDisable, OnDestroy, then gone
 #include <cstdint>

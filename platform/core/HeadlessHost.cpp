@@ -90,6 +90,12 @@ void HeadlessHost::MoveTouch(int64_t finger, float x, float y) {
 void HeadlessHost::ReleaseTouch(int64_t finger) {
     InputEvent e{InputEvent::Kind::TouchUp};
     e.fingerId = finger;
+    // A finger lifts where it last was, as a real touch screen reports it.
+    e.position = m_engine.GetInput().pointerPosition;
+    const InputState& input = m_engine.GetInput();
+    for (int i = 0; i < input.touchCount; ++i) {
+        if (input.touches[static_cast<size_t>(i)].fingerId == finger) e.position = input.touches[static_cast<size_t>(i)].position;
+    }
     Queue(e);
 }
 

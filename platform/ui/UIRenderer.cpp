@@ -1,0 +1,231 @@
+#include "platform/ui/UIRenderer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/Debug.h"
+#include "platform/render/ShaderSources.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/SpriteAtlas.h"
+
+namespace Platform {
+
+namespace {
+
+const char* const UI_VERTEX = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_page;
+uniform vec2 u_Screen;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_page;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_page = a_page;
+    gl_Position = vec4(a_position / u_Screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Page 0 samples the sprite atlas, 1 the glyph atlas's coverage, 2 the same blurred (shadows).
+const char* const UI_FRAGMENT = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in float v_page;
+uniform sampler2D u_Sprites;
+uniform sampler2D u_Glyphs;
+uniform float u_GlyphTexel;
+out vec4 o_color;
+void main() {
+    if (v_page < 0.5) {
+        o_color = texture(u_Sprites, v_uv) * v_color;
+    } else if (v_page < 1.5) {
+        o_color = vec4(v_color.rgb, v_color.a * texture(u_Glyphs, v_uv).r);
+    } else {
+        float a = 0.0;
+        for (int y = -2; y <= 2; ++y) {
+            for (int x = -2; x <= 2; ++x) a += texture(u_Glyphs, v_uv + vec2(float(x), float(y)) * u_GlyphTexel).r;
+        }
+        o_color = vec4(v_color.rgb, v_color.a * a / 25.0);
+    }
+}
+)";
+
+GLuint Stage(GLenum kind, const char* body, bool desktop) {
+    const GLuint shader = glCreateShader(kind);
+    const char* parts[2] = {ShaderSources::VersionPrefix(desktop), body};
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Debug::LogError(fmt::format("The UI {} shader does not compile: {}", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log));
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+void SetTextureParameters() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+std::unique_ptr<UIRenderer> UIRenderer::Create() {
+    std::unique_ptr<UIRenderer> renderer(new UIRenderer());
+    if (!renderer->Build()) return nullptr;
+    return renderer;
+}
+
+UIRenderer::~UIRenderer() {
+    if (m_program) glDeleteProgram(m_program);
+    glDeleteVertexArrays(1, &m_vao);
+    glDeleteBuffers(1, &m_vbo);
+    glDeleteBuffers(1, &m_ibo);
+    glDeleteTextures(1, &m_spriteTexture);
+    glDeleteTextures(1, &m_glyphTexture);
+}
+
+bool UIRenderer::Build() {
+    const bool desktop = epoxy_is_desktop_gl();
+    const GLuint vs = Stage(GL_VERTEX_SHADER, UI_VERTEX, desktop);
+    const GLuint fs = Stage(GL_FRAGMENT_SHADER, UI_FRAGMENT, desktop);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    m_program = glCreateProgram();
+    glAttachShader(m_program, vs);
+    glAttachShader(m_program, fs);
+    glLinkProgram(m_program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        Debug::LogError("The UI shader program does not link");
+        return false;
+    }
+    m_screen = glGetUniformLocation(m_program, "u_Screen");
+    m_sprites = glGetUniformLocation(m_program, "u_Sprites");
+    m_glyphs = glGetUniformLocation(m_program, "u_Glyphs");
+    m_glyphTexel = glGetUniformLocation(m_program, "u_GlyphTexel");
+
+    glGenVertexArrays(1, &m_vao);
+    glGenBuffers(1, &m_vbo);
+    glGenBuffers(1, &m_ibo);
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    constexpr GLsizei stride = sizeof(UIVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, page)));
+    // Every quad is two triangles of its four corners: one index buffer serves every draw.
+    std::vector<uint16_t> indices(static_cast<size_t>(UIDrawPlan::MAX_QUADS_PER_BATCH) * 6);
+    for (uint32_t q = 0; q < UIDrawPlan::MAX_QUADS_PER_BATCH; ++q) {
+        const auto base = static_cast<uint16_t>(q * 4);
+        const uint16_t quad[6] = {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
+                                  base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)};
+        std::copy(quad, quad + 6, indices.begin() + static_cast<long>(q) * 6);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+
+    glGenTextures(1, &m_spriteTexture);
+    glGenTextures(1, &m_glyphTexture);
+    return true;
+}
+
+void UIRenderer::UploadAtlases() {
+    const SpriteAtlas& sprites = SpriteAtlas::Shared();
+    if (sprites.Version() != m_spriteVersion) {
+        glBindTexture(GL_TEXTURE_2D, m_spriteTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::SIZE, SpriteAtlas::SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     sprites.Pixels().data());
+        SetTextureParameters();
+        m_spriteVersion = sprites.Version();
+    }
+    FontLibrary& fonts = FontLibrary::Shared();
+    if (fonts.AtlasVersion() != m_glyphVersion) {
+        glBindTexture(GL_TEXTURE_2D, m_glyphTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        constexpr int size = FontLibrary::ATLAS_SIZE;
+        int first = 0, last = size - 1;
+        const bool rows = fonts.TakeDirtyRows(first, last);
+        if (m_glyphVersion == 0 || m_glyphGeneration != fonts.Generation() || !rows) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, fonts.AtlasPixels().data());
+            SetTextureParameters();
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, size, last - first + 1, GL_RED, GL_UNSIGNED_BYTE,
+                            fonts.AtlasPixels().data() + static_cast<size_t>(first) * size);
+        }
+        m_glyphVersion = fonts.AtlasVersion();
+        m_glyphGeneration = fonts.Generation();
+    }
+}
+
+void UIRenderer::Draw(const UIDrawPlan& plan) {
+    if (plan.batches.empty() || plan.screenWidth <= 0 || plan.screenHeight <= 0) return;
+    UploadAtlases();
+    glViewport(0, 0, plan.screenWidth, plan.screenHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_program);
+    glUniform2f(m_screen, static_cast<float>(plan.screenWidth), static_cast<float>(plan.screenHeight));
+    glUniform1f(m_glyphTexel, 1.f / static_cast<float>(FontLibrary::ATLAS_SIZE));
+    glUniform1i(m_sprites, 0);
+    glUniform1i(m_glyphs, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_spriteTexture);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_glyphTexture);
+    glActiveTexture(GL_TEXTURE0);
+
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    const size_t bytes = plan.vertices.size() * sizeof(UIVertex);
+    if (bytes > m_vboBytes) {
+        m_vboBytes = std::max(bytes, m_vboBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vboBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.vertices.data());
+    for (const UIBatch& batch : plan.batches) {
+        // Each batch starts its vertices at its own offset so 16-bit indices reach them all.
+        const GLintptr offset = static_cast<GLintptr>(batch.firstQuad) * 4 * sizeof(UIVertex);
+        constexpr GLsizei stride = sizeof(UIVertex);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(UIVertex, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(UIVertex, u)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offset + offsetof(UIVertex, color)));
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(UIVertex, page)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUseProgram(0);
+}
+
+}  // namespace Platform

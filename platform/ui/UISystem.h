@@ -1,0 +1,72 @@
+#pragma once
+// The on-screen UI's frame system: the canvases of the engine, the pointer dispatch at the
+// start of the frame, and the UI pass after every camera has drawn. The pass is planned the same
+// way with or without a GPU (layout, hit lists and the frame's quad stream are the headless
+// twin's whole work); with graphics the UI renderer draws the plan.
+//
+// Also the safe area: the part of the screen clear of notches and rounded corners. Desktop has
+// none unless simulated (tests, or --safe-area on the command line).
+#include <memory>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UIDrawList.h"
+
+namespace Platform {
+
+class UIRenderer;
+
+struct UIStats {
+    int drawCalls = 0;
+    int quads = 0;
+    int graphics = 0;
+    int canvases = 0;
+};
+
+class UISystem : public FrameSystem {
+public:
+    UISystem();
+    ~UISystem() override;
+
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+    // In drawing order (ascending sorting order, then registration).
+    const std::vector<Canvas*>& Canvases();
+
+    void OnInput() override;
+    void OnRenderUI() override;
+
+    // Layout and hit lists of every canvas, now.
+    void Refresh();
+    // Plans the frame's quads (what OnRenderUI does before drawing).
+    const UIDrawPlan& PlanFrame();
+    const UIDrawPlan& LastPlan() const { return m_plan; }
+    const UIStats& LastStats() const { return m_stats; }
+    // Every hit under a screen point, topmost canvas and topmost graphic first, from the last
+    // refresh.
+    void Raycast(const Vector2& screen, std::vector<RaycastHit>& out);
+    EventSystem& Events() { return m_events; }
+
+    // Insets in pixels from the screen's edges; zero on desktop unless simulated.
+    void SetSafeAreaInsets(int left, int bottom, int right, int top);
+    // A phone's notch and home indicator, as fractions of the screen height (about 5 % top and
+    // 4 % bottom).
+    void SimulateNotch(bool on);
+    PixelRect SafeArea() const;
+
+private:
+    std::vector<Canvas*> m_canvases;
+    bool m_sorted = true;
+    UIDrawPlan m_plan;
+    UIStats m_stats;
+    EventSystem m_events;
+    std::unique_ptr<UIRenderer> m_renderer;
+    bool m_rendererFailed = false;
+    int m_insets[4] = {0, 0, 0, 0};  // left, bottom, right, top
+    bool m_notch = false;
+};
+
+}  // namespace Platform
