@@ -37,6 +37,7 @@ void SystemServices::Start() {
     const bool startServices = created;
     if (startServices) ServiceSettings::Apply(*services);
 
+    if (!startSystem && !startAds && !startNotifications && !startServices) return;
     Log::Trace("Initialize Managers.");
     if (startSystem) system->Initialize(nullptr);
     if (startAds) ads->Initialize(system->IsDebugMode(), nullptr);

@@ -50,7 +50,7 @@ TEST_F(SystemServicesTest, TheServicesStartInTheIntrosOrderWithTheirSettingsAndO
     EXPECT_LT(at("Register local notifications"), at("Verified Country - "));
 
     Tavrin::SystemServices::Start();
-    EXPECT_EQ(log.Count("Initialize Managers."), 2u);
+    EXPECT_EQ(log.Count("Initialize Managers."), 1u);
     EXPECT_EQ(system.twin->m_socialStarts, 1);
     EXPECT_EQ(ads.twin->Count("Initialize"), 1);
     EXPECT_EQ(services.twin->m_signInAttempts, 1);
