@@ -1,5 +1,5 @@
-// On this desktop the platform services are the desktop's own: reward breaks for rewarded
-// videos, local leaderboards, notifications through the session bus, and the browser, the
+// On this desktop the platform services are the desktop's own: reward breaks (on a card of the
+// game's) for rewarded videos, local leaderboards (in the game's dialog), notifications through the session bus, and the browser, the
 // clipboard, game-controller rumble and a local analytics log. Installed before any manager is
 // created, so every run of the executable uses them; tests install scripted twins instead.
 #include <memory>
@@ -9,6 +9,8 @@
 #include "framework/services/PlatformService.h"
 #include "framework/services/ServiceSettings.h"
 #include "framework/services/SystemConfigure.h"
+#include "game/screens/LeaderboardDialog.h"
+#include "game/screens/RewardBreakCard.h"
 #include "platform/core/Application.h"
 #include "platform/services/DesktopAdsSdk.h"
 #include "platform/services/DesktopNotificationService.h"
@@ -26,6 +28,9 @@ bool InstallDesktopServices() {
     Orvix::NotificationManager::SetSdkFactory(
         [] { return std::make_unique<Platform::DesktopNotificationService>(Application::PersistentDataPath()); });
     Orvix::SystemConfigure::SetSdkFactory([] { return std::make_unique<Platform::DesktopSystemSdk>(Application::PersistentDataPath()); });
+    // The screens of the desktop's own: the reward break card and the leaderboard dialog.
+    Tavrin::RewardBreakCard::Install();
+    Tavrin::LeaderboardDialog::Install();
     return true;
 }
 
