@@ -2,6 +2,8 @@
 
 #include <dbus/dbus.h>
 
+#include "platform/runtime/NrbfText.h"
+
 namespace Platform {
 namespace {
 constexpr const char* SERVICE = "org.freedesktop.Notifications";
@@ -37,10 +39,12 @@ uint32_t DesktopNotifier::Show(const std::string& appName, const std::string& su
     if (!Connect()) return 0;
     DBusMessage* call = dbus_message_new_method_call(SERVICE, PATH, SERVICE, "Notify");
     if (!call) return 0;
-    const char* app = appName.c_str();
+    // The bus aborts the process on a string that is not UTF-8; a text cut short could be one.
+    const std::string appText = Nrbf::ToValidUtf8(appName), titleText = Nrbf::ToValidUtf8(summary), bodyText = Nrbf::ToValidUtf8(body);
+    const char* app = appText.c_str();
     const char* icon = "";
-    const char* title = summary.c_str();
-    const char* text = body.c_str();
+    const char* title = titleText.c_str();
+    const char* text = bodyText.c_str();
     dbus_uint32_t replaces = 0;
     dbus_int32_t expire = -1;
     DBusMessageIter args, list;

@@ -3,9 +3,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/Debug.h"
+#include "platform/runtime/NrbfText.h"
 #include "platform/services/ServiceClock.h"
 
 namespace Platform {
@@ -15,31 +17,14 @@ LocalGameServicesSdk::View& CurrentView() {
     return s_view;
 }
 
-// Bytes that are not UTF-8 become '?', so the name reads back as it was written.
-std::string ValidUtf8(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = length > 0 && i + length <= text.size() && !(length == 2 && c < 0xC2);
-        for (size_t k = 1; ok && k < length; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (ok && length == 3) {
-            const unsigned char d = static_cast<unsigned char>(text[i + 1]);
-            ok = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);  // overlong, surrogates
-        }
-        if (ok && length == 4) {
-            const unsigned char d = static_cast<unsigned char>(text[i + 1]);
-            ok = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90) && c <= 0xF4;
-        }
-        if (ok) {
-            out.append(text, i, length);
-            i += length;
-        } else {
-            out += '?';
-            ++i;
-        }
-    }
-    return out;
+// Well-formed UTF-8 of at most the longest name a board keeps, cut between characters, so the
+// name reads back from the file as it was written.
+std::string BoardName(const std::string& text) {
+    std::string name = Nrbf::ToValidUtf8(text);
+    size_t cut = std::min(name.size(), LocalLeaderboards::MAX_NAME_BYTES);
+    while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+    return name;
 }
 }  // namespace
 
@@ -49,13 +34,12 @@ std::string LocalGameServicesSdk::SystemUserName() {
     if (name.empty()) {
         if (const char* user = std::getenv("USER")) name = user;
     }
-    name = ValidUtf8(name);
-    if (name.size() > LocalLeaderboards::MAX_NAME_BYTES) name.resize(LocalLeaderboards::MAX_NAME_BYTES);
-    return name.empty() ? "Player" : ValidUtf8(name);
+    name = BoardName(name);
+    return name.empty() ? "Player" : name;
 }
 
 LocalGameServicesSdk::LocalGameServicesSdk(const std::string& directory, std::string playerName)
-    : m_playerName(playerName.empty() ? SystemUserName() : ValidUtf8(playerName)),
+    : m_playerName(playerName.empty() ? SystemUserName() : BoardName(playerName)),
       m_boards(directory + LocalLeaderboards::FILE_NAME) {}
 
 void LocalGameServicesSdk::SetView(View view) { CurrentView() = std::move(view); }

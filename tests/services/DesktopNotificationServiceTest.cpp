@@ -236,15 +236,24 @@ TEST_F(DesktopNotificationServiceTest, ADueReminderInTheBackgroundIsShownOnTheSe
     DesktopNotificationService service(dir.Path());
     service.Send(Reminder("Your tower is waiting", now + 60), "kestrova", 100);
     service.Send(Reminder("Come back", now + 3 * 86400), "kestrova", 101);
-    now += 61;
+    // A text past the limit is cut inside a character; the bus must still get UTF-8.
+    std::string longText;
+    for (int i = 0; i < 400; ++i) longText += "\xed\x95\x9c";
+    service.Send(Reminder(longText, now + 61), "kestrova", 102);
+    now += 62;
     service.Tick(false);
-    EXPECT_EQ(server.Shown(), (std::vector<std::pair<std::string, std::string>>{{"Tavrin misses you", "Your tower is waiting"}}));
-    EXPECT_EQ(service.ShownCount(), 1);
+    const auto shown = server.Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (std::pair<std::string, std::string>{"Tavrin misses you", "Your tower is waiting"}));
+    EXPECT_EQ(shown[1].second.substr(0, 9), "\xed\x95\x9c\xed\x95\x9c\xed\x95\x9c");
+    EXPECT_LE(shown[1].second.size(), DesktopNotificationService::MAX_TEXT_BYTES + 3);
+    EXPECT_EQ(service.ShownCount(), 2);
     EXPECT_EQ(DesktopNotificationService(dir.Path()).Pending().count(100), 0u) << "a shown reminder leaves the schedule";
     // Turning reminders off takes the shown one off the desktop too.
     service.CancelAll();
     for (int i = 0; i < 50 && server.Closed().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(server.Closed(), std::vector<uint32_t>{41});
+    for (int i = 0; i < 50 && server.Closed().size() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(server.Closed(), (std::vector<uint32_t>{41, 42}));
     EXPECT_TRUE(log.Lines().empty());
 }
 

@@ -2,6 +2,7 @@
 // remote values, and the service settings read from assets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -182,6 +183,27 @@ TEST_F(DesktopSystemTest, TheLocalPlayerSignsInAtOnceAndReportsReachTheLeaderboa
     EXPECT_EQ(file.Entries("Score")[0].score, 42);
     EXPECT_EQ(file.Rank("CumulativePerfect", "ana"), 1);
     Orvix::PlatformService::SetSdkFactory(nullptr);
+}
+
+TEST_F(DesktopSystemTest, APlayerNameIsKeptAsWellFormedTextThatFitsTheBoard) {
+    struct Case {
+        std::string given;
+        std::string kept;
+    };
+    const std::vector<Case> cases = {
+        {"ana", "ana"},
+        {"an\xff" "a", "an\xef\xbf\xbd" "a"},  // a stray byte becomes U+FFFD
+        {std::string(70, 'x'), std::string(64, 'x')},
+        {std::string(63, 'x') + "\xc3\xa9", std::string(63, 'x')},  // not cut inside the last character
+    };
+    for (const Case& c : cases) {
+        Platform::LocalGameServicesSdk sdk(dir.Path(), c.given);
+        EXPECT_EQ(sdk.PlayerName(), c.kept);
+        sdk.Authenticate(nullptr);
+        sdk.ReportScore("Score", 5, nullptr);
+        EXPECT_EQ(sdk.Boards().Rank("Score", c.kept), 1) << "the report is kept under the name";
+        std::filesystem::remove(dir.File(Platform::LocalLeaderboards::FILE_NAME));
+    }
 }
 
 TEST_F(DesktopSystemTest, ServiceSettingsFromAssetsAndBadFilesLeaveTheDefaults) {
