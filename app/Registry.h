@@ -28,6 +28,7 @@ struct GlobalOptions {
     bool frameStats = false;
     std::string screenshot;   // PNG of the last frame's picture (window only)
     std::string quality;      // "on" or "off" for this run only; empty: the player's option
+    std::string pictures;     // the game's screens as PNGs into this directory (window, with --autoplay)
 };
 
 // Returns the process exit code.

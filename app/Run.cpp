@@ -98,7 +98,7 @@ int RunInHost(const GlobalOptions& options, const std::function<void(Platform::E
     Platform::WindowConfig config;
     config.seed = options.seed;
     config.dataDir = options.dataDir;
-    if (options.frameStats || !options.screenshot.empty()) {
+    if (options.frameStats || !options.screenshot.empty() || !options.pictures.empty()) {
         config.vsync = false;
         config.fixedFrameSeconds = MEASURED_FRAME_SECONDS;
     }

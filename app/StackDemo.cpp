@@ -2,7 +2,7 @@
 // click or a tap drops; after a miss C takes the continue and N declines; after a round Space,
 // Return or a click starts the next one. With --autoplay the bot plays.
 //
-// tavrin --demo autoplay (also --autoplay without a demo): the bot plays --rounds rounds with
+// tavrin --demo autoplay: the bot plays on the bare board: --rounds rounds with
 // the --mix of drops and prints one JSON line per round (with the drops it made by kind and why
 // the round ended); headless it runs as fast as it can, in a window the next round starts after
 // a two-second pause.
@@ -182,5 +182,3 @@ int RunAutoplay(const GlobalOptions& options) { return RunBoard(options, true); 
 TAVRIN_DEMO({"stack", "the play board with the record towers; Space, a click or a tap drops (--autoplay: the bot plays)",
              RunStack});
 TAVRIN_DEMO({"autoplay", "the bot plays --rounds rounds with the --mix of drops, one JSON line per round", RunAutoplay});
-// Until the main scene exists the game is the play board; `tavrin --headless --autoplay` runs the bot.
-TAVRIN_DEMO({"game", "the game (for now the play board; --autoplay lets the bot play)", RunStack});

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench/AllocCounter.h"
+#include "bench/OffsetTapper.h"
 #include "game/progression/Player.h"
 #include "game/stacking/AutoplayBot.h"
 #include "game/stacking/Block.h"
@@ -51,32 +52,6 @@ struct BenchScene {
     }
 };
 
-// Taps (through the input queue, as a player would) when the sliding block will next be
-// `offset` from the block below.
-class OffsetTapper {
-public:
-    explicit OffsetTapper(PlayStack& board) : m_board(board) {}
-    void Update(float offset) {
-        if (m_pointerDown) {
-            Platform::Engine::Current().GetInput().Queue({Platform::InputEvent::Kind::PointerUp});
-            m_pointerDown = false;
-        }
-        Block* block = m_board.CurrentBlock();
-        if (!block || !m_board.EnableTouch() || !m_board.BaseBlock() || block == m_tapped) return;
-        const int axis = m_board.IsFromX() ? 0 : 2;
-        const float next = block->PredictPosition(Platform::Time::DeltaTime())[axis] - m_board.BaseBlock()->Position()[axis];
-        if (std::fabs(next - offset) <= block->Speed() * Platform::Time::DeltaTime() * 0.5f + 1e-4f) {
-            Platform::Engine::Current().GetInput().Queue({Platform::InputEvent::Kind::PointerDown});
-            m_pointerDown = true;
-            m_tapped = block;
-        }
-    }
-
-private:
-    PlayStack& m_board;
-    Block* m_tapped = nullptr;
-    bool m_pointerDown = false;
-};
 
 void BM_Round_FrameAtCap(benchmark::State& state) {
     BenchScene s;

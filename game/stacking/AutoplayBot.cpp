@@ -47,7 +47,7 @@ bool AutoplayMix::Parse(const std::string& text, AutoplayMix& out, std::string* 
     return true;
 }
 
-AutoplayBot::AutoplayBot(StackRound& round, const AutoplayMix& mix, uint64_t seed)
+AutoplayBot::AutoplayBot(BotRound& round, const AutoplayMix& mix, uint64_t seed)
     : m_round(round), m_mix(mix), m_state(seed * 6364136223846793005ull + 1442695040888963407ull) {}
 
 float AutoplayBot::NextUnit() {
@@ -75,12 +75,21 @@ void AutoplayBot::HoldShift(bool held) {
     m_shiftHeld = held;
 }
 
+void AutoplayBot::ReleaseInput() {
+    if (m_pointerHeld) {
+        Queue(Platform::InputEvent::Kind::PointerUp);
+        m_pointerHeld = false;
+    }
+    HoldShift(false);
+    m_sliding = false;
+}
+
 void AutoplayBot::Update() {
     if (m_pointerHeld) {
         Queue(Platform::InputEvent::Kind::PointerUp);
         m_pointerHeld = false;
     }
-    PlayStack* stack = m_round.Scene().board;
+    PlayStack* stack = &m_round.Board();
     Block* block = stack->CurrentBlock();
     const bool sliding = stack->IsState(PlayStack::STATE_BRING_NEW_BLOCK) && stack->EnableTouch() && block &&
                          stack->BaseBlock() && !m_round.IsOver();
@@ -134,7 +143,7 @@ void AutoplayBot::BeginBlock(const PlayStack& stack, const Block& block) {
         // The board's own auto-play must not let a fast block step over its window.
         const float maxStep = BoardServices::Tuning().m_maxBlockSpeed * Platform::Time::DeltaTime();
         const float needed = maxStep / (2.f * range) + 0.25f;
-        PlayStack& board = *m_round.Scene().board;
+        PlayStack& board = m_round.Board();
         if (board.m_cheatRandomisation < needed) board.m_cheatRandomisation = needed;
     }
 }

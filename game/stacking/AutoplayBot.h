@@ -35,10 +35,12 @@ public:
     static constexpr int GIVE_UP_PASSES = 3;
     static constexpr float GIVE_UP_SECONDS = 4.f;
 
-    AutoplayBot(StackRound& round, const AutoplayMix& mix, uint64_t seed);
+    AutoplayBot(BotRound& round, const AutoplayMix& mix, uint64_t seed);
 
     // Once per frame, after the engine's frame: queues the next frame's input.
     void Update();
+    // Lets go of the pointer and Shift, for a driver that stops calling Update (a dialog came up).
+    void ReleaseInput();
     // Continues are granted when offered (the bot's stand-in for a watched advertisement).
     bool m_grantContinues = true;
 
@@ -57,7 +59,7 @@ private:
     void Tap();
     void HoldShift(bool held);
 
-    StackRound& m_round;
+    BotRound& m_round;
     AutoplayMix m_mix;
     uint64_t m_state;
     // The block in play, told apart by the board entering its sliding state: a pooled block

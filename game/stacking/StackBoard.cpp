@@ -324,7 +324,7 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
         soundTable = Audio::SoundTable::Load(Audio::SoundTable::DefaultPath());
         auto* sound = Object::Create("SoundManager")->AddComponent<Orvix::Sound::SoundManager>();
         Audio::SoundBank::Shared().Configure(*sound, soundTable);
-        sound->Initialize(nullptr);
+        if (!options.partOfMainScene) sound->Initialize(nullptr);
     }
 
     // Camera, light and fog.
@@ -445,7 +445,7 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
                                        scene.colors, blocks);
     }
 
-    Orvix::Scene::InitializeSingleton();
+    if (!options.partOfMainScene) Orvix::Scene::InitializeSingleton();
     return scene;
 }
 

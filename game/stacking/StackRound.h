@@ -10,6 +10,8 @@
 
 namespace Tavrin {
 
+class PlayStack;
+
 // What a drop aimed at: a perfect landing, a trim that cuts off a little, or a drop far off the
 // block below (a deep cut or a miss).
 enum class DropKind { Perfect, Slight, Far };
@@ -42,7 +44,20 @@ struct RoundReport {
     static const char* EndName(RoundEnd end);
 };
 
-class StackRound {
+// What the bot plays: a board, whether its round is over, where its drops are counted and how a
+// continue on offer is answered (where the game asks through a dialog, the bot's driver answers
+// it there instead).
+class BotRound {
+public:
+    virtual ~BotRound() = default;
+    virtual PlayStack& Board() = 0;
+    virtual bool IsOver() const = 0;
+    virtual void CountDrop(DropKind kind) = 0;
+    virtual bool ContinueOffered() const { return false; }
+    virtual void AnswerContinue(bool yes) {}
+};
+
+class StackRound : public BotRound {
 public:
     struct Settings {
         // Write "highest" / "recent" and save the profile at the end of each round.
@@ -60,14 +75,15 @@ public:
     // Once per frame, after the engine's frame.
     void Update();
     // A continue is on offer (the round missed and may go on).
-    bool ContinueOffered() const { return m_continueOffered; }
+    bool ContinueOffered() const override { return m_continueOffered; }
     // The player's answer; yes resumes the round with the bonus blocks.
-    void AnswerContinue(bool yes);
+    void AnswerContinue(bool yes) override;
     // The round ended and its result was recorded.
-    bool IsOver() const { return m_over; }
+    bool IsOver() const override { return m_over; }
     const RoundReport& Report() const { return m_report; }
     // A drop made in this round, counted by what it aimed at.
-    void CountDrop(DropKind kind);
+    void CountDrop(DropKind kind) override;
+    PlayStack& Board() override { return *m_scene.board; }
     // Rebuilds the record towers that changed, resets the board and starts the next round.
     void Next();
     // Rebuilds each record tower marked for it.

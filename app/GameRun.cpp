@@ -1,0 +1,143 @@
+// tavrin: the game as a player installs it. The intro loads the main scene behind its bar; the
+// lobby, a round with its HUD, the continue and result dialogs, and back to the lobby.
+//
+// With --autoplay the bot plays --rounds rounds through the screens' own buttons (pointer
+// presses where a finger would press) and prints one JSON line per round; it takes every
+// continue offered. Without --data-dir a bot's run keeps its files in a fresh temporary
+// directory, so it never touches the player's own profile.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Registry.h"
+#include "app/Run.h"
+#include "game/progression/Player.h"
+#include "game/scenes/GameBot.h"
+#include "game/scenes/GameScene.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/render/ScreenCapture.h"
+#include "game/stubs/UIManager.h"
+
+using namespace Tavrin;
+using Tavrin::App::GlobalOptions;
+
+namespace {
+
+struct GameSession {
+    GameScene scene;
+    std::unique_ptr<GameBot> bot;
+    int frame = 0;
+    int since = 0;  // frames the current screen has shown
+    std::string shown;
+    int taken = 0;
+};
+
+// The screen to picture now, or null: each of the five once, after it has settled.
+const char* PictureDue(GameSession& s) {
+    auto* ui = Orvix::UI::UIManager::IsValidInstance() ? Orvix::UI::UIManager::Instance() : nullptr;
+    std::string now = "intro";
+    if (ui) {
+        if (Orvix::UI::UILayer* top = ui->TopDialog()) {
+            now = top->IsShown() ? top->LayerName() : "";
+        } else if (Orvix::UI::UILayer* hud = ui->CurrentHud(); hud && !ui->IsFading()) {
+            now = hud->LayerName();
+        } else {
+            now.clear();
+        }
+    }
+    if (now != s.shown) {
+        s.shown = now;
+        s.since = 0;
+    }
+    ++s.since;
+    struct Due {
+        const char* screen;
+        int frames;
+        const char* file;
+        int order;
+    };
+    static const Due DUE[] = {{"intro", 100, "intro.png", 0}, {"Lobby", 60, "lobby.png", 1}, {"Play", 300, "play.png", 2},
+                              {"Continue", 60, "continue.png", 3}, {"Result", 50, "result.png", 4}};
+    for (const Due& d : DUE) {
+        if (d.order == s.taken && now == d.screen && s.since == d.frames) {
+            ++s.taken;
+            return d.file;
+        }
+    }
+    return nullptr;
+}
+
+std::string TemporaryDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-bot-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+int RunGame(const GlobalOptions& given) {
+    GlobalOptions options = given;
+    AutoplayMix mix;
+    std::string error;
+    if (!options.autoplayMix.empty() && !AutoplayMix::Parse(options.autoplayMix, mix, &error)) {
+        std::fprintf(stderr, "tavrin: --mix %s: %s\n", options.autoplayMix.c_str(), error.c_str());
+        return 2;
+    }
+    // Pictures are done when all five screens were seen, however many rounds that takes.
+    if (!options.pictures.empty()) options.rounds = 1000;
+    std::string temporary;
+    if (options.autoplay && options.dataDir.empty()) options.dataDir = temporary = TemporaryDataDir();
+    const bool printRounds = options.autoplay;
+    if (printRounds && options.headless) Platform::Debug::SetStderrEnabled(false);
+    auto session = std::make_shared<GameSession>();
+    GameSceneOptions sceneOptions;
+    sceneOptions.withSound = !options.headless;
+
+    auto setup = [session, sceneOptions, mix, &options](Platform::Engine&) {
+        Player::ResetInstance();
+        GameScene::StartGame(sceneOptions, [session, mix, seed = options.seed, autoplay = options.autoplay,
+                                             pictures = !options.pictures.empty()](GameScene& scene) {
+            session->scene = scene;
+            if (autoplay) session->bot = std::make_unique<GameBot>(session->scene, mix, seed);
+            if (session->bot && pictures) session->bot->m_lookFrames = 120;
+        });
+    };
+    std::function<void(Platform::Engine&)> everyFrame = [session, printRounds, &options](Platform::Engine&) {
+        GameBot* bot = session->bot.get();
+        if (!bot) return;
+        if (!bot->onRoundEnd) {
+            bot->onRoundEnd = [printRounds, rounds = options.rounds, bot](const RoundReport& report) {
+                if (printRounds) {
+                    std::printf("%s\n", report.ToJson().c_str());
+                    std::fflush(stdout);
+                }
+                if (bot->RoundsDone() >= rounds) Platform::Application::Quit();
+            };
+        }
+        bot->Update();
+    };
+    if (!options.pictures.empty()) {
+        std::filesystem::create_directories(options.pictures);
+        everyFrame = [session, everyFrame, dir = options.pictures](Platform::Engine& engine) {
+            if (const char* file = PictureDue(*session)) {
+                Platform::ScreenCapture::CapturePng(dir + "/" + file);
+                if (session->taken == 5) Platform::Application::Quit();
+            }
+            everyFrame(engine);
+        };
+    }
+    const int code = App::RunInHost(options, setup, everyFrame);
+    session->bot.reset();
+    Player::ResetInstance();
+    if (!temporary.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporary, ignored);
+    }
+    return code;
+}
+
+}  // namespace
+
+TAVRIN_DEMO({"game", "the game (--autoplay: the bot plays through the screens)", RunGame});

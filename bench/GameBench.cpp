@@ -1,0 +1,86 @@
+// One frame of the game as played: the main scene with its managers, the play sub-scene's round
+// at the board's cap (80 blocks, 80 pieces), the play HUD, the equipped pet and the missions.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "bench/AllocCounter.h"
+#include "bench/OffsetTapper.h"
+#include "framework/core/SubsceneManager.h"
+#include "game/progression/PetManager.h"
+#include "game/progression/Player.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/LobbySubscene.h"
+#include "game/stacking/ContentConfigure.h"
+#include "platform/core/Debug.h"
+#include "platform/core/HeadlessHost.h"
+
+namespace {
+
+using namespace Tavrin;
+
+void BM_Game_PlayFrame(benchmark::State& state) {
+    Platform::Debug::SetStderrEnabled(false);
+    Platform::HeadlessConfig config;
+    config.dataDir = (std::filesystem::temp_directory_path() / "tavrin_game_bench/").string();
+    std::filesystem::remove_all(config.dataDir);
+    std::filesystem::create_directories(config.dataDir);
+    config.seed = 5;
+    Player::ResetInstance();
+    LobbySubscene::ResetFirstOpen();
+    {
+        Platform::HeadlessHost host(config);
+        GameScene scene = GameScene::Build();
+        host.Step(2);
+        Player* player = Player::Instance();
+        if (!player || !Orvix::SubsceneManager::IsValidInstance()) {
+            state.SkipWithError("the main scene did not start");
+            return;
+        }
+        // A pet on the tower.
+        player->AddPet(0);
+        player->SetPet(0);
+        if (PetManager::IsValidInstance()) PetManager::Instance()->ActivatePet();
+        // Slow blocks and a tight tolerance: every tap trims a sliver, so the board fills with
+        // pieces while the tower stays wide enough for the whole measurement.
+        ContentConfigure& tuning = *scene.board.tuning;
+        tuning.m_perfectRange = 0.005f;
+        tuning.m_defaultBlockSpeed = tuning.m_maxBlockSpeed = 1.5f;
+        tuning.m_blockSpeedDelta = 0.f;
+        Orvix::SubsceneManager::Instance()->Activate("play");
+        PlayStack& board = *scene.board.board;
+        OffsetTapper tapper(board);
+        float side = 1.f;
+        const Block* last = nullptr;
+        auto frame = [&] {
+            if (board.CurrentBlock() != last) {
+                last = board.CurrentBlock();
+                side = -side;
+            }
+            tapper.Update(0.015f * side);
+            host.Step(1);
+        };
+        while (board.Pieces().size() < static_cast<size_t>(PlayStack::MAX_VISIBLE_BLOCK) ||
+               board.Blocks().size() < static_cast<size_t>(PlayStack::MAX_VISIBLE_BLOCK)) {
+            frame();
+            if (board.IsState(PlayStack::STATE_GAME_OVER)) {
+                state.SkipWithError("the warm-up round ended");
+                return;
+            }
+        }
+        for (int i = 0; i < 600; ++i) frame();  // pools, tweens, texts and lists at their steady size
+        const uint64_t before = Bench::AllocCount();
+        for (auto _ : state) frame();
+        const uint64_t allocations = Bench::AllocCount() - before;
+        state.counters["allocs_per_frame"] =
+            benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+        state.counters["blocks"] = static_cast<double>(board.Blocks().size());
+        state.counters["pieces"] = static_cast<double>(board.Pieces().size());
+        if (board.IsState(PlayStack::STATE_GAME_OVER)) state.SkipWithError("the round ended during the measurement");
+    }
+    Player::ResetInstance();
+    Platform::Debug::SetStderrEnabled(true);
+}
+BENCHMARK(BM_Game_PlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

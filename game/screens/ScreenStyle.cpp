@@ -1,0 +1,40 @@
+#include "game/screens/ScreenStyle.h"
+
+#include "platform/core/Object.h"
+#include "platform/ui/UIFactory.h"
+
+namespace Tavrin::ScreenStyle {
+
+using namespace Platform;
+
+Label* SkyLabel(Transform* parent, std::string_view text, float size, const Vector2& box) {
+    Label* label = UI::CreateLabel(parent, text, size, box);
+    label->SetColor(Color(1.f));
+    label->SetShadow(true, Color(0.f, 0.f, 0.f, 0.35f), Vector2(0.f, -5.f));
+    return label;
+}
+
+Label* PanelLabel(Transform* parent, std::string_view text, float size, const Vector2& box) {
+    Label* label = UI::CreateLabel(parent, text, size, box, FontStyle::Body);
+    label->SetColor(INK);
+    return label;
+}
+
+Image* Scrim(Transform* parent) {
+    Image* scrim = UI::CreateImage(parent, Color(0.f, 0.f, 0.f, 0.45f), Vector2(100.f), "Scrim");
+    scrim->Rect().Stretch();
+    scrim->SetRaycastTarget(true);
+    return scrim;
+}
+
+Button* IconButton(Transform* parent, std::string_view icon, std::string_view caption, const char* name, const Vector2& position,
+                   bool onPanel, float diameter) {
+    Button* button = UI::CreateIconButton(parent, icon, diameter, Color(1.f, 1.f, 1.f, 0.96f), name);
+    button->Rect().SetAnchoredPosition(position);
+    const Vector2 box(diameter + 80.f, 50.f);
+    Label* text = onPanel ? PanelLabel(&button->GetTransform(), caption, 34.f, box) : SkyLabel(&button->GetTransform(), caption, 34.f, box);
+    text->Rect().SetAnchoredPosition(Vector2(0.f, -diameter * 0.5f - 36.f));
+    return button;
+}
+
+}  // namespace Tavrin::ScreenStyle
