@@ -5,6 +5,8 @@
 // presses where a finger would press) and prints one JSON line per round; it takes every
 // continue offered. Without --data-dir a bot's run keeps its files in a fresh temporary
 // directory, so it never touches the player's own profile.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -118,6 +120,24 @@ int RunGame(const GlobalOptions& given) {
         }
         bot->Update();
     };
+    if (options.launchTime) {
+        everyFrame = [session, everyFrame, last = std::chrono::steady_clock::now(), longest = 0.0](Platform::Engine& engine) mutable {
+            const auto now = std::chrono::steady_clock::now();
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            auto* ui = Orvix::UI::UIManager::IsValidInstance() ? Orvix::UI::UIManager::Instance() : nullptr;
+            Orvix::UI::UILayer* hud = ui ? ui->CurrentHud() : nullptr;
+            if (hud && hud->IsShown() && !ui->IsFading() && !ui->TopDialog()) {
+                const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::system_clock::now().time_since_epoch());
+                std::printf("launch lobby-interactive-ns %lld longest-frame-before-ms %.1f\n", static_cast<long long>(wall.count()), longest);
+                std::fflush(stdout);
+                Platform::Application::Quit();
+                return;
+            }
+            everyFrame(engine);
+        };
+    }
     if (!options.pictures.empty()) {
         std::filesystem::create_directories(options.pictures);
         everyFrame = [session, everyFrame, dir = options.pictures](Platform::Engine& engine) {

@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     app.add_flag("--frame-stats", options.frameStats,
                  "Time every frame (fixed 1/60 s game step, no pacing) and print median, p99, longest frame and peak memory");
     app.add_option("--screenshot", options.screenshot, "Save the last frame's picture as this PNG file (window only)");
+    app.add_flag("--launch-time", options.launchTime,
+                 "Print the wall clock at the first frame the lobby takes a press and the longest frame before it, then quit");
     app.add_option("--pictures", options.pictures,
                    "With --autoplay in a window: save the intro, lobby, round, continue and result screens as PNGs here");
     app.add_option("--quality", options.quality, "Graphics quality for this run (on, off); default: the player's option")

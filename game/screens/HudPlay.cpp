@@ -37,6 +37,20 @@ AlphaGroup* Group(Transform* parent, const char* name, const Vector2& anchor, co
     return rect->GetObject().AddComponent<AlphaGroup>();
 }
 
+// The gauge's counting value drawn on its slider.
+class FeverGauge : public Orvix::UI::Helper::ProgressiveSlider {
+public:
+    explicit FeverGauge(Slider* slider) : m_slider(slider) {}
+
+protected:
+    void Show() override {
+        if (m_slider) m_slider->SetValue(CurrentValue(), false);
+    }
+
+private:
+    Slider* m_slider;
+};
+
 void Hop(Label* label) {
     if (!label) return;
     Transform& t = label->GetTransform();
@@ -88,17 +102,18 @@ void HudPlay::RegisterTemplate() {
         Slider* slider = UI::CreateSlider(&fever->GetTransform(), Vector2(420.f, 34.f), "FeverSlider");
         slider->Rect().Place(Vector2(0.5f, 0.f), Vector2(0.f, 20.f), Vector2(420.f, 34.f));
         slider->SetInteractable(false);
-        hud->m_feverSlider = slider->GetObject().AddComponent<Orvix::UI::Helper::ProgressiveSlider>();
+        hud->m_feverSlider = slider->GetObject().AddComponent<FeverGauge>(slider);
 
         hud->m_perpectGroup = Group(hide, "Perfect", Vector2(0.5f, 1.f), Vector2(0.f, -440.f), Vector2(600.f, 90.f));
         hud->m_perpectText = ScreenStyle::SkyLabel(&hud->m_perpectGroup->GetTransform(), "", 60.f, Vector2(600.f, 90.f));
         hud->m_perpectText->SetColor(ScreenStyle::GOLD);
 
         Image* badge = UI::CreatePanel(hide, Vector2(520.f, 120.f), 60.f, "NewRecord");
-        badge->SetColor(ScreenStyle::ACCENT);
         badge->SetRaycastTarget(false);
         badge->Rect().Place(Vector2(0.5f, 1.f), Vector2(0.f, -560.f), Vector2(520.f, 120.f));
-        ScreenStyle::SkyLabel(&badge->GetTransform(), TextTable::Localize("new_record"), 60.f, Vector2(480.f, 100.f));
+        Label* record = ScreenStyle::PanelLabel(&badge->GetTransform(), TextTable::Localize("new_record"), 60.f, Vector2(480.f, 100.f));
+        record->SetStyle(FontStyle::Display);
+        record->SetColor(ScreenStyle::ACCENT);
         hud->m_newRecordAnchor = &badge->GetTransform();
 
         // The mission strip, under the score.

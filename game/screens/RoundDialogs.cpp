@@ -91,9 +91,10 @@ void UIContinue::RegisterTemplate() {
         video->Rect().SetAnchoredPosition(Vector2(-220.f, 0.f));
         go->onClick.AddListener([dialog] { dialog->OnContinue(); });
 
-        Button* no = UI::CreateButton(p, TextTable::Localize("no_thanks"), Vector2(420.f, 110.f), Color(0.f, 0.f, 0.f, 0.f), "NoThanksButton");
+        Button* no = UI::CreateButton(p, TextTable::Localize("no_thanks"), Vector2(420.f, 110.f), Color(0.9f, 0.91f, 0.94f, 1.f), "NoThanksButton");
         no->Rect().Place(Vector2(0.5f, 0.f), Vector2(0.f, 100.f), Vector2(420.f, 110.f));
-        if (Label* text = no->GetObject().GetComponentInChildren<Label>()) text->SetColor(Color(0.35f, 0.36f, 0.4f, 1.f));
+        // The template is built under the hidden storage, so its children count as inactive.
+        if (Label* text = no->GetObject().GetComponentInChildren<Label>(true)) text->SetColor(Color(0.3f, 0.31f, 0.36f, 1.f));
         no->onClick.AddListener([dialog] { dialog->Close(); });
     });
 }

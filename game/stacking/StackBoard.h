@@ -23,11 +23,11 @@ struct StackBoardOptions {
     // The sound manager with the generated effects and the combo notes (rendering them takes a
     // few tenths of a second, so tests leave it out).
     bool withSound = false;
+    // Directory of the designer files; empty: the shipped assets/stacking/.
+    std::string assetDirectory;
     // Part of the main scene, whose controller runs the singletons' initialisation pass and
     // starts the sound manager before the first frame; otherwise Build does both itself.
     bool partOfMainScene = false;
-    // Directory of the designer files; empty: the shipped assets/stacking/.
-    std::string assetDirectory;
 };
 
 class StackBoard {
