@@ -9,8 +9,10 @@
 #include "game/scenes/LobbySubscene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/PlaySubscene.h"
+#include "game/scenes/ShopSubscene.h"
 #include "game/screens/HudLobby.h"
 #include "game/screens/HudPlay.h"
+#include "game/screens/HudShop.h"
 #include "game/screens/RoundDialogs.h"
 #include "game/stubs/UIManager.h"
 #include "platform/core/Engine.h"
@@ -66,6 +68,7 @@ void GameScene::RegisterScreens() {
     HudPlay::RegisterTemplate();
     UIContinue::RegisterTemplate();
     UIResult::RegisterTemplate();
+    HudShop::RegisterTemplate();
 }
 
 GameScene GameScene::Build(const GameSceneOptions& options) {
@@ -93,7 +96,7 @@ GameScene GameScene::Build(const GameSceneOptions& options) {
     scene.lobby = AddSubscene<LobbySubscene>(&subscenes->GetTransform(), "Lobby", HudLobby::LAYER_NAME);
     scene.play = AddSubscene<PlaySubscene>(&subscenes->GetTransform(), "Play", HudPlay::LAYER_NAME);
     scene.play->m_playBoard = scene.board.board;
-    auto* shop = AddSubscene<Orvix::Subscene>(&subscenes->GetTransform(), "Shop", "");
+    auto* shop = AddSubscene<ShopSubscene>(&subscenes->GetTransform(), "Shop", HudShop::LAYER_NAME);
     if (options.withSound) {
         const Audio::SoundTable table = Audio::SoundTable::Load(Audio::SoundTable::DefaultPath());
         const Audio::SoundBank& bank = Audio::SoundBank::Shared();

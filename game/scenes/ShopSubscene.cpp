@@ -1,0 +1,89 @@
+#include "game/scenes/ShopSubscene.h"
+
+#include "framework/core/EventMessenger.h"
+#include "framework/core/Log.h"
+#include "game/progression/PetManager.h"
+#include "game/progression/Player.h"
+#include "game/progression/SkinManager.h"
+#include "game/screens/HudShop.h"
+#include "game/stacking/BoardServices.h"
+
+namespace Tavrin {
+
+void ShopSubscene::OnActive(const Orvix::SubsceneArgs& args) {
+    Subscene::OnActive(args);
+    m_hudShop = dynamic_cast<HudShop*>(Hud());
+    if (m_hudShop) m_hudShop->m_shop = this;
+    SetShopMode(m_shopMode);
+}
+
+void ShopSubscene::OnInactive() {
+    m_focusedIndex = -1;
+    if (m_hudShop) m_hudShop->m_shop = nullptr;
+    m_hudShop = nullptr;
+    Subscene::OnInactive();
+}
+
+int ShopSubscene::ElementCount() const {
+    if (m_shopMode == ShopMode::Skin) return SkinManager::IsValidInstance() ? SkinManager::Instance()->Count() : 0;
+    return PetManager::IsValidInstance() ? PetManager::Instance()->Count() : 0;
+}
+
+bool ShopSubscene::IsOwned(int elementId) const {
+    const Player* player = Player::Instance();
+    if (!player) return false;
+    return m_shopMode == ShopMode::Skin ? player->HasSkin(elementId) : player->HasPet(elementId);
+}
+
+void ShopSubscene::SetShopMode(ShopMode mode) {
+    Orvix::Log::Trace(std::string("Set shop mode - ") + (mode == ShopMode::Skin ? "Skin" : "Pet"));
+    m_focusedIndex = -1;
+    m_shopMode = mode;
+    const Player* player = Player::Instance();
+    const int equipped = player ? (mode == ShopMode::Skin ? player->Skin() : player->Pet()) : 0;
+    if (ElementCount() > 0) FocusToElement(equipped >= 0 && equipped < ElementCount() ? equipped : 0);
+    if (m_hudShop) m_hudShop->OnSetMode(mode);
+}
+
+void ShopSubscene::FocusToElement(int index) {
+    if (index == m_focusedIndex) return;
+    m_focusedIndex = index;
+    if (m_hudShop) m_hudShop->OnSetFocusedElement(index);
+}
+
+void ShopSubscene::OnPrevElement(bool) {
+    int index = m_focusedIndex - 1;
+    if (index < 0) {
+        index = 0;
+    } else {
+        BoardServices::PlaySfx("page_transitions");
+    }
+    FocusToElement(index);
+}
+
+void ShopSubscene::OnNextElement(bool) {
+    int index = m_focusedIndex + 1;
+    if (index < ElementCount()) {
+        BoardServices::PlaySfx("page_transitions");
+    } else {
+        index = ElementCount() - 1;
+    }
+    FocusToElement(index);
+}
+
+void ShopSubscene::OnActivate(int elementId) {
+    Player* player = Player::Instance();
+    if (!player || !IsOwned(elementId)) return;
+    if (m_shopMode == ShopMode::Skin) {
+        player->SetSkin(elementId);
+        player->Save();
+        EventMessenger::Broadcast(Message::UpdateSkin);
+    } else {
+        player->SetPet(elementId);
+        player->Save();
+        EventMessenger::Broadcast(Message::UpdatePet);
+    }
+    if (m_hudShop) m_hudShop->OnSetFocusedElement(m_focusedIndex);
+}
+
+}  // namespace Tavrin
