@@ -125,7 +125,7 @@ void GameBot::Update() {
                 if (onRoundEnd) onRoundEnd(m_report);
             }
             // The result lets go once the applause has played.
-            if (top->m_closeByBackkey) Press(*top, "HomeButton");
+            if (top->m_closeByBackkey && Looked(*top)) Press(*top, "HomeButton");
             return;
         }
         // A dialog the bot has no business with: the back key.
