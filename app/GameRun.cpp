@@ -141,10 +141,9 @@ int RunGame(const GlobalOptions& given) {
     if (!options.pictures.empty()) {
         std::filesystem::create_directories(options.pictures);
         everyFrame = [session, everyFrame, dir = options.pictures](Platform::Engine& engine) {
-            if (const char* file = PictureDue(*session)) {
-                Platform::ScreenCapture::CapturePng(dir + "/" + file);
-                if (session->taken == 5) Platform::Application::Quit();
-            }
+            // The capture is read at the end of the next frame: the last one needs that frame.
+            if (session->taken == 5 && ++session->since > 3) Platform::Application::Quit();
+            if (const char* file = PictureDue(*session)) Platform::ScreenCapture::CapturePng(dir + "/" + file);
             everyFrame(engine);
         };
     }
