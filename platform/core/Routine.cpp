@@ -193,18 +193,27 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     if (RoutineRecord* r = Find(handle.id)) Finish(*r);
 }
 
+// Both walks hold compaction off: Finish compacts the list, which would move the next record
+// into the slot just visited and leave it running (a behaviour deactivated with three routines
+// kept one of them).
 void RoutineScheduler::Stop(const Component* owner, std::string_view name) {
+    ++m_walking;
     for (size_t i = 0; i < m_records.size(); ++i) {
         RoutineRecord* r = m_records[i];
         if (!r->finished && r->owner == owner && r->name == name) Finish(*r);
     }
+    --m_walking;
+    Compact();
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+    ++m_walking;
     for (size_t i = 0; i < m_records.size(); ++i) {
         RoutineRecord* r = m_records[i];
         if (!r->finished && r->owner == owner) Finish(*r);
     }
+    --m_walking;
+    Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return handle.id != 0 && Find(handle.id) != nullptr; }

@@ -95,6 +95,24 @@ TEST_F(RoutineFixture, DeactivationStopsRoutinesButDisablingDoesNot) {
     EXPECT_FALSE(runner->StartRoutine(Forever(*runner)));
 }
 
+TEST_F(RoutineFixture, StoppingSeveralOfOneOwnerStopsEveryOne) {
+    // Regression: stopping compacted the list mid-walk, so every other routine of the owner
+    // slipped past and kept running.
+    for (const int count : {2, 3, 5}) {
+        std::vector<RoutineHandle> all;
+        for (int i = 0; i < count; ++i) all.push_back(runner->StartRoutine(Forever(*runner)));
+        object->SetActive(false);
+        for (RoutineHandle h : all) EXPECT_FALSE(runner->IsRoutineRunning(h)) << count;
+        object->SetActive(true);
+        for (int i = 0; i < count; ++i) all.push_back(runner->StartRoutine("same", Forever(*runner)));
+        runner->StopRoutine("same");
+        for (RoutineHandle h : all) EXPECT_FALSE(runner->IsRoutineRunning(h)) << count;
+        runner->marks.clear();
+        host.Step(2);
+        EXPECT_TRUE(runner->marks.empty()) << count;
+    }
+}
+
 TEST_F(RoutineFixture, DestructionStopsRoutines) {
     RoutineHandle h = runner->StartRoutine(Forever(*runner));
     Object::Destroy(object);
