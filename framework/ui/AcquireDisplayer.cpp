@@ -7,6 +7,9 @@
 #include "framework/services/SoundManager.h"
 #include "platform/core/Templates.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/UIFactory.h"
 
 namespace Orvix::UI {
 
@@ -17,6 +20,29 @@ const AcquireDisplayer::Item* AcquireDisplayer::FindItem(std::string_view itemNa
         if (item.m_name == itemName) return &item;
     }
     return nullptr;
+}
+
+void AcquireDisplayer::RegisterRoundIcon(const std::string& path, const Platform::Color& color, float diameter) {
+    if (Platform::Templates::Find(path)) return;
+    Platform::Templates::Register(path, [color, diameter](Platform::Object& root) {
+        Platform::SpriteAtlas& atlas = Platform::SpriteAtlas::Shared();
+        const Platform::Vector2 size(diameter);
+        auto* rect = root.AddComponent<Platform::RectTransform>();
+        rect->Place(Platform::Vector2(0.5f), Platform::Vector2(0.f), size);
+        auto* disc = root.AddComponent<Platform::Image>();
+        disc->SetSprite(atlas.Circle());
+        disc->SetColor(color);
+        disc->SetRaycastTarget(false);
+        const Platform::Color light = glm::mix(color, Platform::Color(1.f), 0.45f);
+        Platform::Image* ring = Platform::UI::CreateImage(&root.GetTransform(), light, size * 0.78f, "Ring");
+        ring->SetSprite(atlas.Ring());
+        ring->SetRaycastTarget(false);
+        Platform::Image* shine = Platform::UI::CreateImage(&root.GetTransform(), Platform::Color(1.f, 1.f, 1.f, 0.7f),
+                                                           size * 0.22f, "Shine");
+        shine->SetSprite(atlas.Circle());
+        shine->SetRaycastTarget(false);
+        shine->Rect().SetAnchoredPosition(Platform::Vector2(-diameter * 0.18f, diameter * 0.18f));
+    });
 }
 
 void AcquireDisplayer::ChangeLayersRecursively(Platform::Transform& transform, int layer) {
@@ -50,6 +76,9 @@ Platform::Routine AcquireDisplayer::Flight(size_t itemIndex, Platform::Vector3 s
     Platform::Transform& t = icon->GetTransform();
     ChangeLayersRecursively(t, GetObject().Layer());
     t.SetParent(&GetTransform(), false);
+    // A UI icon's rectangle is laid out once now: its first layout would otherwise place it by
+    // its anchors, over the start position set here.
+    if (auto* rect = icon->GetComponent<Platform::RectTransform>()) rect->LayoutNow();
     t.SetLocalScale(Platform::Vector3(0.f));
     t.SetPosition(start);
 

@@ -47,6 +47,9 @@ public:
     void SetCollectPosition(const Platform::Vector3& position) { m_collectPosition = position; }
     const Platform::Vector3& CollectPosition() const { return m_collectPosition; }
     const Item* FindItem(std::string_view itemName) const;
+    // A round icon template for an item: a disc of `color` with a lighter ring and a shine, the
+    // look of a coin. Registered once per path.
+    static void RegisterRoundIcon(const std::string& path, const Platform::Color& color, float diameter = 96.f);
     static void ChangeLayersRecursively(Platform::Transform& transform, int layer);
 
     // Icons on screen now (flights still waiting for their delay are not counted).

@@ -3,6 +3,8 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/LocalClock.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Selectable.h"
 
 namespace Orvix::UI {
 
@@ -14,6 +16,7 @@ void DailyRewardController::SetDayOfYear(int32_t day) {
 void DailyRewardController::Refresh() {
     const int64_t now = Platform::LocalClock::NowSeconds();
     m_countdown = Platform::LocalClock::ToLocal(now).day == m_day;
+    if (Platform::Button* button = m_rewardButton.Get()) button->SetInteractable(!m_countdown);
     if (Platform::Object* group = m_rewardGroup.Get()) {
         group->SetActive(!m_countdown);
         if (!m_countdown) {
@@ -50,6 +53,7 @@ void DailyRewardController::ShowRemaining(int64_t seconds) {
     const Platform::FormatArg args[] = {hours, minutes, secs};
     m_remainedText.clear();
     Platform::FormatTo(m_remainedText, Platform::Culture::Current(), "{0:00}:{1:00}:{2:00}", args, 3);
+    if (Platform::Label* label = m_remainedTimeText.Get()) label->SetText(m_remainedText);
 }
 
 }  // namespace Orvix::UI

@@ -9,12 +9,19 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
+namespace Platform {
+class Button;
+class Label;
+}  // namespace Platform
+
 namespace Orvix::UI {
 
 class DailyRewardController : public Platform::Behaviour {
 public:
+    Platform::Ref<Platform::Label> m_remainedTimeText;
     Platform::Ref<Platform::Object> m_rewardGroup;
     Platform::Ref<Platform::Object> m_countdownGroup;
+    Platform::Ref<Platform::Button> m_rewardButton;
 
     // The day of the month of the player's last claim (the name is historical).
     void SetDayOfYear(int32_t day);

@@ -4,10 +4,17 @@
 #include <cstdlib>
 
 #include "framework/services/SoundManager.h"
+#include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/runtime/Format.h"
+#include "platform/ui/Label.h"
 
 namespace Orvix::UI::Helper {
+
+void ProgressivePoint::OnCreate() {
+    Behaviour::OnCreate();
+    if (!m_text) m_text = GetObject().GetComponent<Platform::Label>();
+}
 
 void ProgressivePoint::InitValue(int32_t value) {
     m_curValue = value;
@@ -61,6 +68,7 @@ void ProgressivePoint::Tick(float dt) {
 void ProgressivePoint::Show() {
     m_stringBuilder.clear();
     Platform::FormatValueTo(m_stringBuilder, Platform::Culture::Current(), Platform::FormatArg(m_curValue), "n0");
+    if (Platform::Label* label = m_text.Get()) label->SetText(m_stringBuilder);
 }
 
 }  // namespace Orvix::UI::Helper

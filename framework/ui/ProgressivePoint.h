@@ -5,12 +5,18 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace Platform {
+class Label;
+}
 
 namespace Orvix::UI::Helper {
 
 class ProgressivePoint : public Platform::Behaviour {
 public:
     float m_duration = 1.f;
+    Platform::Ref<Platform::Label> m_text;  // the label on the same object unless set
     std::string m_sfxClipName;
     float m_tickSfxInterval = 0.1f;
 
@@ -26,6 +32,7 @@ public:
     // What the label shows.
     const std::string& ShownText() const { return m_stringBuilder; }
 
+    void OnCreate() override;
     void OnUpdate() override;
 
 private:

@@ -1,8 +1,16 @@
 #include "framework/ui/ProgressiveSlider.h"
 
+#include "platform/core/Object.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Slider.h"
 
 namespace Orvix::UI::Helper {
+
+void ProgressiveSlider::OnCreate() {
+    Behaviour::OnCreate();
+    // The gauge's range is 0..1 by construction, so there is no range to set.
+    if (!m_slider) m_slider = GetObject().GetComponent<Platform::Slider>();
+}
 
 void ProgressiveSlider::InitValue(float value) {
     m_progressing = false;
@@ -32,6 +40,8 @@ void ProgressiveSlider::OnUpdate() {
     Show();
 }
 
-void ProgressiveSlider::Show() {}
+void ProgressiveSlider::Show() {
+    if (Platform::Slider* slider = m_slider.Get()) slider->SetValue(m_curValue);
+}
 
 }  // namespace Orvix::UI::Helper

@@ -311,7 +311,10 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
                                                             : options.assetDirectory + "/colors.json");
     scene.colors->m_recordMaterial = Materials().record;
     managers->AddComponent<Orvix::UI::UIManager>();
-    managers->AddComponent<Orvix::UI::AcquireDisplayer>();
+    // The game points' icon; the HUD that shows the points puts the displayer under its canvas.
+    Orvix::UI::AcquireDisplayer::RegisterRoundIcon(GAME_POINT_ICON_TEMPLATE, Color(1.f, 0.78f, 0.22f, 1.f));
+    auto* acquire = managers->AddComponent<Orvix::UI::AcquireDisplayer>();
+    acquire->m_items.push_back({"gamepoints", Platform::Templates::Find(GAME_POINT_ICON_TEMPLATE), nullptr});
     managers->AddComponent<Orvix::SystemConfigure>();
     auto* pets = managers->AddComponent<PetManager>();
     // The pets file is read once a run: its templates outlive any one scene.
@@ -325,6 +328,7 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
         auto* sound = Object::Create("SoundManager")->AddComponent<Orvix::Sound::SoundManager>();
         Audio::SoundBank::Shared().Configure(*sound, soundTable);
         if (!options.partOfMainScene) sound->Initialize(nullptr);
+        acquire->m_items.front().m_audioClip = Audio::SoundBank::Shared().Effect("coin");
     }
 
     // Camera, light and fog.

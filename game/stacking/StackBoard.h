@@ -35,6 +35,7 @@ public:
     static constexpr const char* BLOCK_TEMPLATE = "Stacking/Block";
     static constexpr const char* PIECE_TEMPLATE = "Stacking/Piece";
     static constexpr const char* GAME_POINT_TEMPLATE = "Stacking/GamePoint";
+    static constexpr const char* GAME_POINT_ICON_TEMPLATE = "UI/GamePointIcon";
     static constexpr const char* RECORD_BLOCK_TEMPLATE = "Stacking/RecordBlock";
     static constexpr const char* PERFECT_FX_TEMPLATE = "Stacking/PerfectFx";  // followed by the layer
     static constexpr int PERFECT_FX_LAYERS = 3;

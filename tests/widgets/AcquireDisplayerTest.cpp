@@ -10,7 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Templates.h"
 #include "tests/framework/LogCapture.h"
-#include "tests/widgets/WidgetFixture.h"
+#include "platform/ui/UIFactory.h"
+#include "tests/widgets/UIWidgetFixture.h"
 
 using Orvix::ObjectPoolManager;
 using Orvix::Sound::SoundManager;
@@ -20,19 +21,17 @@ using Platform::Vector3;
 
 namespace {
 
-struct AcquireFixture : WidgetTests::WidgetFixture {
+struct AcquireFixture : WidgetTests::UIWidgetFixture {
     AcquireFixture() {
         SoundManager::SetSoundOptionQuery([] { return true; });
         SoundManager::SetDebugModeQuery([] { return false; });
         Orvix::Scene::InitializeSingleton();
-        Platform::Templates::Register("WidgetTest/Coin", [](Object& root) {
-            Object::Create("shine", &root.GetTransform());
-        });
+        // A UI icon under a canvas, as the HUDs use it: a rectangle the canvas lays out.
+        AcquireDisplayer::RegisterRoundIcon("WidgetTest/Coin", Platform::Color(1.f, 0.8f, 0.2f, 1.f));
         host.Step(1);
         sound = Object::Create("Sound")->AddComponent<SoundManager>();
         sound->Initialize(nullptr);
-        Object* o = Object::Create("Acquire");
-        o->SetLayer(Platform::Layers::NameToLayer("UI"));
+        Object* o = &Platform::UI::CreateRect(Root(), "Acquire", Platform::Vector2(0.f), true)->GetObject();
         displayer = o->AddComponent<AcquireDisplayer>();
         displayer->m_items.push_back(
             {"gamepoints", Platform::Templates::Find("WidgetTest/Coin"),
@@ -63,10 +62,10 @@ TEST_F(AcquireFixture, AnIconPopsAtTheStartFliesToTheCounterAndGoesBackToThePool
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->Layer(), displayer->GetObject().Layer());
     EXPECT_EQ(icon->GetTransform().GetChild(0)->GetObject().Layer(), displayer->GetObject().Layer());
-    EXPECT_EQ(icon->GetTransform().Position(), start);
+    EXPECT_LT(glm::distance(icon->GetTransform().Position(), start), 0.01f);
     EXPECT_EQ(icon->GetTransform().LocalScale(), Vector3(0.f));
     Seconds(0.34);
-    EXPECT_EQ(icon->GetTransform().Position(), start);  // grows in place
+    EXPECT_LT(glm::distance(icon->GetTransform().Position(), start), 0.01f);  // grows in place, laid out or not
     EXPECT_GT(icon->GetTransform().LocalScale().x, 0.9f);
     Seconds(0.35 + 0.5 - 0.34);
     EXPECT_NEAR(glm::distance(icon->GetTransform().Position(), counter), 0.f, 0.5f);
@@ -83,7 +82,7 @@ TEST_F(AcquireFixture, AnIconPopsAtTheStartFliesToTheCounterAndGoesBackToThePool
     displayer->Activate("gamepoints", Vector3(5.f), 0.f, false);
     EXPECT_EQ(OnlyIcon(), icon);
     EXPECT_EQ(icon->GetTransform().LocalScale(), Vector3(0.f));
-    EXPECT_EQ(icon->GetTransform().Position(), Vector3(5.f));
+    EXPECT_LT(glm::distance(icon->GetTransform().Position(), Vector3(5.f)), 0.01f);
 }
 
 TEST_F(AcquireFixture, StaggeredFlightsEachEndOnTheCounterAndTheTargetIsReadAfterThePop) {
@@ -128,6 +127,7 @@ TEST_F(AcquireFixture, NamesMatchExactlyAndAnUnknownOneIsLogged) {
 }
 
 TEST_F(AcquireFixture, SwitchingTheDisplayerOffMidFlightGivesTheIconsBack) {
+    TestSupport::LogCapture log;
     for (int i = 0; i < 3; ++i) displayer->Activate("gamepoints", Vector3(0.f), 0.f, false);
     Seconds(0.5);
     EXPECT_EQ(ObjectPoolManager::Instance()->HandedOutCount(), 3u);
@@ -137,6 +137,9 @@ TEST_F(AcquireFixture, SwitchingTheDisplayerOffMidFlightGivesTheIconsBack) {
     displayer->Activate("gamepoints", Vector3(0.f), 0.f, false);
     Seconds(displayer->FlightSeconds() + 0.1);
     EXPECT_EQ(ObjectPoolManager::Instance()->HandedOutCount(), 0u);
+    // The stopped flights stay stopped: none hands its icon back a second time.
+    EXPECT_EQ(log.Count("Not managed object"), 0u);
+    EXPECT_EQ(log.Count("ERROR"), 0u);
 }
 
 }  // namespace

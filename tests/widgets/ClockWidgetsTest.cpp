@@ -6,6 +6,8 @@
 #include "framework/ui/DailyRewardController.h"
 #include "framework/ui/FPSCounter.h"
 #include "platform/runtime/LocalClock.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Selectable.h"
 #include "tests/widgets/WidgetFixture.h"
 
 using Orvix::Helper::FPSCounter;
@@ -52,6 +54,10 @@ struct DailyFixture : WidgetTests::WidgetFixture {
         daily = Object::Create("daily")->AddComponent<DailyRewardController>();
         daily->m_rewardGroup = rewardGroup;
         daily->m_countdownGroup = countdownGroup;
+        button = rewardGroup->AddComponent<Platform::Button>();
+        label = Object::Create("remaining")->AddComponent<Platform::Label>();
+        daily->m_rewardButton = button;
+        daily->m_remainedTimeText = label;
     }
     ~DailyFixture() override { LocalClock::SetSource(nullptr); }
 
@@ -60,6 +66,8 @@ struct DailyFixture : WidgetTests::WidgetFixture {
     Object* rewardGroup = nullptr;
     Object* countdownGroup = nullptr;
     DailyRewardController* daily = nullptr;
+    Platform::Button* button = nullptr;
+    Platform::Label* label = nullptr;
 };
 
 TEST_F(DailyFixture, CountsDownToMidnightThenPopsTheRewardIn) {
@@ -68,6 +76,8 @@ TEST_F(DailyFixture, CountsDownToMidnightThenPopsTheRewardIn) {
     EXPECT_FALSE(rewardGroup->ActiveSelf());
     EXPECT_TRUE(countdownGroup->ActiveSelf());
     EXPECT_EQ(daily->RemainedTimeText(), "00:00:30");
+    EXPECT_EQ(label->Text(), "00:00:30");
+    EXPECT_FALSE(button->Interactable());
     now += 29;
     host.Step(1);
     EXPECT_EQ(daily->RemainedTimeText(), "00:00:01");
@@ -76,6 +86,7 @@ TEST_F(DailyFixture, CountsDownToMidnightThenPopsTheRewardIn) {
     EXPECT_FALSE(daily->IsCountingDown());
     EXPECT_TRUE(rewardGroup->ActiveSelf());
     EXPECT_FALSE(countdownGroup->ActiveSelf());
+    EXPECT_TRUE(button->Interactable());
     EXPECT_LT(rewardGroup->GetTransform().LocalScale().x, 0.2f);  // pops in from nothing
     Seconds(0.6);
     EXPECT_FLOAT_EQ(rewardGroup->GetTransform().LocalScale().x, 1.f);

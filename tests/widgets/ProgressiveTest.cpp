@@ -8,6 +8,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/runtime/Culture.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
 #include "tests/widgets/WidgetFixture.h"
 
 using Orvix::Sound::SoundManager;
@@ -27,7 +29,9 @@ struct PointFixture : WidgetTests::WidgetFixture {
         // Long enough that every tick of a count is still playing when the count ends.
         sound->m_uiSfx = {{"tick", 1.f, Platform::AudioClip::FromSamples("tick", std::vector<float>(8000 * 5, 0.f), 1, 8000)}};
         sound->Initialize(nullptr);
-        point = Object::Create("points")->AddComponent<ProgressivePoint>();
+        Object* o = Object::Create("points");
+        label = o->AddComponent<Platform::Label>();
+        point = o->AddComponent<ProgressivePoint>();  // finds the label beside it
         point->m_sfxClipName = "tick";
     }
     ~PointFixture() override {
@@ -38,6 +42,7 @@ struct PointFixture : WidgetTests::WidgetFixture {
     int Voices() { return Platform::Engine::Current().System<Platform::AudioSystem>().ActiveVoices(); }
 
     SoundManager* sound = nullptr;
+    Platform::Label* label = nullptr;
     ProgressivePoint* point = nullptr;
 };
 
@@ -60,6 +65,7 @@ TEST_F(PointFixture, CountsUpInAboutTheDurationTickingAtMostEveryInterval) {
     }
     EXPECT_EQ(point->CurrentValue(), 1100);
     EXPECT_EQ(point->ShownText(), "1,100");
+    EXPECT_EQ(label->Text(), "1,100");
     EXPECT_NEAR(static_cast<double>(shown.size()) * WidgetTests::STEP, 1.0, 2 * WidgetTests::STEP);
     for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]);
     EXPECT_GE(framesWithTick, 8);  // the first change ticks, then one per 0.1 s
@@ -117,7 +123,9 @@ TEST_F(PointFixture, ThousandsSeparatorsFollowTheCulture) {
 }
 
 struct SliderFixture : WidgetTests::WidgetFixture {
-    ProgressiveSlider* slider = Object::Create("gauge")->AddComponent<ProgressiveSlider>();
+    Object* gauge = Object::Create("gauge");
+    Platform::Slider* shown = gauge->AddComponent<Platform::Slider>();
+    ProgressiveSlider* slider = gauge->AddComponent<ProgressiveSlider>();
 
     // Frames until it stops, checking every value lies between the two ends.
     int RunTo(float from, float to) {
@@ -142,6 +150,7 @@ TEST_F(SliderFixture, ReachesAndStopsExactlyOnTheTargetFromEitherSide) {
         EXPECT_EQ(slider->CurrentValue(), c.from);
         const int frames = RunTo(c.from, c.to);
         EXPECT_EQ(slider->CurrentValue(), c.to) << c.from << " -> " << c.to;
+        EXPECT_FLOAT_EQ(shown->Value(), c.to);
         EXPECT_NEAR(frames * WidgetTests::STEP, c.duration, 1.5 * WidgetTests::STEP) << c.from << " -> " << c.to;
         Seconds(0.5);
         EXPECT_EQ(slider->CurrentValue(), c.to);  // stays put
@@ -152,6 +161,7 @@ TEST_F(SliderFixture, NoDistanceChangesNothingAndInitStops) {
     slider->InitValue(0.2f);
     slider->SetValue(0.5f, 0.5f, 1.f);
     EXPECT_FALSE(slider->IsProgressing());
+    EXPECT_FLOAT_EQ(shown->Value(), 0.2f);  // the gauge is not touched
     slider->SetValue(0.9f, 0.5f);  // two-argument form starts from where it is
     EXPECT_TRUE(slider->IsProgressing());
     Seconds(0.25);
