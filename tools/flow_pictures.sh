@@ -9,7 +9,7 @@ exe=build/ci/app/tavrin
 [ -x "$exe" ] || exe=build/release/app/tavrin
 [ -x "$exe" ] || { echo "build the game first (cmake --preset ci && cmake --build --preset ci)" >&2; exit 1; }
 
-work=$(mktemp -d)
+work=$(mktemp -d /tmp/tavrin-flow-XXXXXX)
 Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
