@@ -1,6 +1,7 @@
 // tavrin --demo stack: the play board in a window with the two record towers beside it. Space, a
-// click or a tap drops; after a miss C takes the continue and N declines; after a round Space,
-// Return or a click starts the next one. With --autoplay the bot plays.
+// click or a tap drops; after a miss C takes the continue (behind a reward break) and N declines;
+// after a round Space, Return or a click starts the next one and L shows the leaderboards. With
+// --autoplay the bot plays.
 //
 // tavrin --demo autoplay: the bot plays on the bare board: --rounds rounds with
 // the --mix of drops and prints one JSON line per round (with the drops it made by kind and why
@@ -13,10 +14,13 @@
 
 #include "app/Registry.h"
 #include "app/Run.h"
+#include "framework/services/ADManager.h"
+#include "framework/services/PlatformService.h"
 #include "framework/table/TextTable.h"
 #include "framework/table/TextTableFile.h"
 #include "game/progression/Player.h"
 #include "game/scenes/SystemServices.h"
+#include "game/screens/LeaderboardDialog.h"
 #include "game/stacking/AutoplayBot.h"
 #include "game/stacking/CameraController.h"
 #include "game/stacking/ContentConfigure.h"
@@ -67,6 +71,7 @@ struct Session {
                    continueOffered == o.continueOffered && over == o.over;
         }
     } shown;
+    bool awaitingReward = false;  // a reward break for the continue is showing
     int roundsDone = 0;
     int overFrames = 0;
     double overSince = 0.0;  // real time the round ended
@@ -89,7 +94,7 @@ void UpdateOverlay(Session& s) {
                        std::to_string(now.fever) + "%   Combo " + std::to_string(now.combo);
     if (now.continueOffered) text += "\nMissed!\nC: continue   N: end";
     // The bot starts the next round by itself after a pause.
-    if (now.over) text += s.bot ? "\nRound over" : "\nRound over\nSpace: next round";
+    if (now.over) text += s.bot ? "\nRound over" : "\nRound over\nSpace: next round\nL: leaderboards";
     s.overlay->SetText(text);
 }
 
@@ -139,9 +144,25 @@ int RunBoard(const GlobalOptions& options, bool autoplay) {
         Session& s = *session;
         s.round->Update();
         if (s.bot) s.bot->Update();
-        if (!autoplay && s.round->ContinueOffered()) {
-            if (Platform::Input::GetKeyDown(Platform::Key::C)) s.round->AnswerContinue(true);
+        if (!autoplay && s.round->ContinueOffered() && !s.awaitingReward) {
+            if (Platform::Input::GetKeyDown(Platform::Key::C)) {
+                // The continue is paid by a rewarded video: on the desktop, a reward break.
+                if (Orvix::ADManager::IsValidInstance()) {
+                    s.awaitingReward = true;
+                    Orvix::ADManager::Instance()->ShowRewardAds([session](bool rewarded) {
+                        session->awaitingReward = false;
+                        session->round->AnswerContinue(rewarded);
+                    });
+                } else {
+                    s.round->AnswerContinue(true);
+                }
+            }
             if (Platform::Input::GetKeyDown(Platform::Key::N)) s.round->AnswerContinue(false);
+        }
+        // Between rounds L shows the leaderboards.
+        if (!autoplay && s.round->IsOver() && Platform::Input::GetKeyDown(Platform::Key::L) && Orvix::PlatformService::IsValidInstance() &&
+            !LeaderboardDialog::Current()) {
+            Orvix::PlatformService::Instance()->OpenLeaderboards();
         }
         if (s.round->IsOver()) {
             if (s.overFrames++ == 0) {
@@ -158,7 +179,8 @@ int RunBoard(const GlobalOptions& options, bool autoplay) {
             }
             // The pause is timed, not counted in frames, so a slow display does not stretch it.
             const bool next = autoplay ? (options.headless || engine.RealTime() - s.overSince >= NEXT_ROUND_PAUSE_SECONDS)
-                                       : (s.overFrames > 30 && (Platform::Input::GetKeyDown(Platform::Key::Space) ||
+                                       : (s.overFrames > 30 && !LeaderboardDialog::Current() &&
+                                          (Platform::Input::GetKeyDown(Platform::Key::Space) ||
                                                                 Platform::Input::GetKeyDown(Platform::Key::Return) ||
                                                                 Platform::Input::GetPointerDown()));
             if (next) {
