@@ -1,6 +1,9 @@
 #include "game/screens/ScreenKit.h"
 
 #include "framework/services/SoundManager.h"
+#include "framework/table/TextTable.h"
+#include "game/progression/Player.h"
+#include "game/screens/ConsentDialogs.h"
 #include "game/screens/ScreenStyle.h"
 #include "game/stubs/UILayer.h"
 #include "platform/core/Behaviour.h"
@@ -51,6 +54,13 @@ Image* DialogPanel(Object& root, const Vector2& size) {
     root.AddComponent<AlphaGroup>();
     ScreenStyle::Scrim(&root.GetTransform());
     return UI::CreatePanel(&root.GetTransform(), size, 40.f, "Panel");
+}
+
+bool SaveOrTell(Player& player) {
+    if (player.Save()) return true;
+    UIMessageBox::Show(Orvix::Table::TextTable::Localize("noti"), Orvix::Table::TextTable::Localize("save_failed"),
+                       Orvix::Table::TextTable::Localize("ok"), nullptr);
+    return false;
 }
 
 Transform* PanelTransform(Image* panel) { return &panel->GetTransform(); }

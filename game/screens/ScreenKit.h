@@ -23,6 +23,10 @@ namespace Orvix::UI {
 class UILayer;
 }
 
+namespace Tavrin {
+class Player;
+}
+
 namespace Tavrin::ScreenKit {
 
 // Icons of the icon font beyond the common set.
@@ -31,6 +35,11 @@ inline constexpr const char* BELL = "\xee\x9f\xb4";      // U+E7F4
 inline constexpr const char* BELL_OFF = "\xee\x9f\xb6";  // U+E7F6
 inline constexpr const char* STAR = "\xee\xa0\xb8";      // U+E838
 inline constexpr const char* LINK = "\xee\x85\x97";      // U+E157
+inline constexpr const char* FLAG = "\xee\x85\x93";      // U+E153
+inline constexpr const char* GROUP = "\xee\x9f\xaf";     // U+E7EF
+inline constexpr const char* APPS = "\xee\x97\x83";      // U+E5C3
+inline constexpr const char* HIGH_QUALITY = "\xee\x80\xa4";  // U+E024
+inline constexpr const char* LOW_QUALITY = "\xee\x8f\x82";   // U+E3C2 (filter-free: the plain picture)
 }  // namespace Icons
 
 template <class T>
@@ -39,6 +48,10 @@ T* Present() {
 }
 
 void PlaySound(const char* name);
+
+// Saves the profile; when that fails the player is told at once. What they got stays theirs in
+// memory and reaches the disk with the next save that works. False when it failed.
+bool SaveOrTell(Tavrin::Player& player);
 
 // The click sound plays before the action, once per click.
 void OnClick(Platform::Button* button, std::function<void()> action);

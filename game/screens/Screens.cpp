@@ -1,12 +1,18 @@
 #include "game/screens/Screens.h"
 
 #include "game/screens/ConsentDialogs.h"
+#include "game/screens/HudLobby.h"
 #include "game/screens/MissionInfo.h"
 #include "game/screens/SmallDialogs.h"
+#include "game/screens/UIReward.h"
+#include "game/screens/UITutorial.h"
 
 namespace Tavrin::Screens {
 
 void RegisterTemplates() {
+    HudLobby::RegisterTemplate();
+    UITutorial::RegisterTemplate();
+    UIReward::RegisterTemplate();
     UISetting::RegisterTemplate();
     UIPause::RegisterTemplate();
     UIRateUs::RegisterTemplate();

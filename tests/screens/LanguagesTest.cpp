@@ -2,6 +2,9 @@
 // glyph is missing, in each state the mission rows can show.
 #include "game/progression/MissionManager.h"
 #include "game/screens/ConsentDialogs.h"
+#include "game/screens/HudLobby.h"
+#include "game/screens/UIReward.h"
+#include "game/screens/UITutorial.h"
 #include "game/screens/MissionInfo.h"
 #include "game/screens/SmallDialogs.h"
 #include "platform/ui/Canvas.h"
@@ -73,6 +76,39 @@ TEST_F(Languages, EveryDialogFitsInEveryLanguage) {
             CheckLabels(dialog, std::string(language) + " missions state " + std::to_string(state));
             dialog->Close();
             Settle(0.4f);
+        }
+        // The lobby as a returning player sees it, and the first run's guide over it.
+        Player::ResetInstance();
+        player = Player::Create(dir + "/player.dat");
+        player->AddPet(0);
+        player->SetPet(0);
+        player->UpdateScore(40);
+        player->DailyCheck();
+        auto* lobby = Open<HudLobby>(HudLobby::LAYER_NAME);
+        ASSERT_NE(lobby, nullptr);
+        Settle(0.4f);
+        EXPECT_TRUE(lobby->IsGiftBoxShown());
+        EXPECT_GT(CheckLabels(lobby, std::string(language) + " lobby"), 10);
+        lobby->Close();
+        Settle(0.2f);
+        auto* tutorial = Open<UITutorial>(UITutorial::LAYER_NAME);
+        ASSERT_NE(tutorial, nullptr);
+        for (const UITutorial::Guide& guide : tutorial->m_guides) {
+            if (guide.m_param.empty()) continue;
+            tutorial->m_messageText->SetText(Orvix::Table::TextTable::Localize(guide.m_param));
+            CheckLabels(tutorial, std::string(language) + " guide " + guide.m_param);
+        }
+        tutorial->Close();
+        Settle(0.4f);
+        // The reward dialog revealed, for each kind.
+        for (const RewardType type : {RewardType::GamePoints, RewardType::Skin, RewardType::Pet}) {
+            auto* reward = ui->Open<UIReward>(UIReward::LAYER_NAME, {std::any(type), std::any(int32_t(1200))});
+            ASSERT_NE(reward, nullptr);
+            Settle(3.f);
+            CheckLabels(reward, std::string(language) + " reward " + std::to_string(static_cast<int>(type)));
+            reward->OnClosedCallback = nullptr;
+            reward->Close();
+            Settle(0.5f);
         }
         UIMessageBox* box = UIMessageBox::Show(Orvix::Table::TextTable::Localize("noti"),
                                                Orvix::Table::TextTable::FormattedLocalize("agreed_terms", std::string("Thursday, 24 December 2026"),
