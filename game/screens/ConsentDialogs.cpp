@@ -52,6 +52,7 @@ void UIEUStipulation::RegisterTemplate() {
         dialog->m_allowToggle = UI::CreateToggle(p, I_ACCEPT, Vector2(600.f, 110.f), "AllowToggle");
         dialog->m_allowToggle->Rect().SetAnchoredPosition(Vector2(0.f, -270.f));
         dialog->m_allowText = dialog->m_allowToggle->GetObject().GetComponentInChildren<Label>(true);
+        if (dialog->m_allowText) dialog->m_allowText->SetColor(ScreenStyle::INK);
         ScreenKit::OnToggle(dialog->m_allowToggle, [dialog](bool on) { dialog->OnToggleAllow(on); });
         dialog->m_confirmButton = ScreenKit::WideButton(p, TextTable::Localize("confirm"), ScreenStyle::ACCENT, "ConfirmButton", -450.f);
         ScreenKit::OnClick(dialog->m_confirmButton, [dialog] { dialog->Close(); });
@@ -97,6 +98,11 @@ void UIKRStipulation::RegisterTemplate() {
         for (const Item& item : items) {
             Toggle* toggle = UI::CreateToggle(p, TextTable::Localize(item.text), Vector2(640.f, 120.f), item.name);
             toggle->Rect().SetAnchoredPosition(Vector2(-100.f, y));
+            if (Label* caption = toggle->GetObject().GetComponentInChildren<Label>(true)) {
+                caption->SetColor(ScreenStyle::INK);
+                caption->SetFontSize(38.f);
+                caption->SetWrap(true);
+            }
             toggle->onValueChanged.AddListener([dialog, toggle](bool) {
                 ScreenKit::PlaySound("toggle");
                 dialog->OnToggle(toggle);
@@ -110,6 +116,10 @@ void UIKRStipulation::RegisterTemplate() {
         // Accepting everything at once is one more item that, switched on, switches on the rest.
         Toggle* all = UI::CreateToggle(p, TextTable::Localize("kr_agree_all"), Vector2(760.f, 130.f), "AllToggle");
         all->Rect().SetAnchoredPosition(Vector2(0.f, y - 60.f));
+        if (Label* caption = all->GetObject().GetComponentInChildren<Label>(true)) {
+            caption->SetColor(ScreenStyle::INK);
+            caption->SetStyle(FontStyle::Display);
+        }
         all->onValueChanged.AddListener([dialog, all](bool on) {
             ScreenKit::PlaySound("toggle");
             if (!on || dialog->IsAgreed()) return;

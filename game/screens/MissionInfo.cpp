@@ -41,7 +41,6 @@ MissionInfo* MissionInfo::Create(Transform* parent, const Vector2& size, const c
     track->SetRaycastTarget(false);
     track->Rect().Place(Vector2(0.f, 0.f), Vector2(40.f, 50.f), Vector2(w - 520.f, 40.f), Vector2(0.f, 0.f));
     info->m_progressImage = UI::CreateImage(&track->GetTransform(), ScreenStyle::ACCENT, Vector2(w - 520.f, 40.f), "Progress");
-    info->m_progressImage->SetRounded(20.f);
     info->m_progressImage->SetType(ImageType::Filled);
     info->m_progressImage->SetFillMethod(FillMethod::Horizontal);
     info->m_progressImage->SetRaycastTarget(false);

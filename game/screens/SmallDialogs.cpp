@@ -180,9 +180,18 @@ void UIPause::OnHome() {
 }
 
 void UIPause::OnClose() {
+    Unfreeze();
+    UILayer::OnClose();
+}
+
+void UIPause::OnDestroy() {
+    Unfreeze();
+    UILayer::OnDestroy();
+}
+
+void UIPause::Unfreeze() {
     if (m_frozen) Engine::Current().SetTimeScale(m_resumeTimeScale);
     m_frozen = false;
-    UILayer::OnClose();
 }
 
 // --- Rate us -----------------------------------------------------------------------------------

@@ -51,11 +51,15 @@ public:
 
     Platform::Toggle* m_soundToggle = nullptr;
 
+    // A pause dialog taken away without closing (the scene going) still gives the time back.
+    void OnDestroy() override;
+
 protected:
     void OnOpen() override;
     void OnClose() override;
 
 private:
+    void Unfreeze();
     // The scale in force when the round was frozen, given back on close.
     float m_resumeTimeScale = 1.f;
     bool m_frozen = false;

@@ -93,7 +93,6 @@ void UIReward::RegisterTemplate() {
         points->SetAnchoredPosition(Vector2(0.f, 80.f));
         Image* coin = UI::CreateImage(&points->GetTransform(), ScreenStyle::GOLD, Vector2(260.f), "Coin");
         coin->SetSprite(SpriteAtlas::Shared().Circle());
-        coin->SetShadow(20.f);
         coin->SetRaycastTarget(false);
         Image* inner = UI::CreateImage(&coin->GetTransform(), Color(1.f, 0.9f, 0.5f, 1.f), Vector2(180.f), "Inner");
         inner->SetSprite(SpriteAtlas::Shared().Circle());
