@@ -20,6 +20,7 @@
 #include "game/progression/Player.h"
 #include "game/progression/Rewards.h"
 #include "game/progression/SkinManager.h"
+#include "game/progression/SkinTextures.h"
 #include "game/screens/ConsentDialogs.h"
 #include "game/screens/Screens.h"
 #include "game/stacking/ColorController.h"
@@ -156,7 +157,7 @@ void BuildScene(const Tavrin::App::GlobalOptions& options) {
     camera->SetAsMain();
 
     managers->AddComponent<Orvix::UI::UIManager>();
-    managers->AddComponent<Tavrin::SkinManager>();
+    managers->AddComponent<Tavrin::SkinManager>()->m_textures = Tavrin::SkinTextures::Shared();
     auto* pets = managers->AddComponent<Tavrin::PetManager>();
     Tavrin::PetCatalog::Load().Configure(*pets);
     auto* missions = managers->AddComponent<Tavrin::MissionManager>();
