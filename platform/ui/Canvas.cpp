@@ -15,7 +15,9 @@ float Cross(const Vector2& a, const Vector2& b, const Vector2& p) {
     return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
-// Inside a convex quad given in either winding; points on an edge count as inside.
+// Inside a convex quad given in either winding; points on an edge count as inside. A quad with
+// no area (a control scaled to 0 while it pops in) contains nothing: every point is on all its
+// edges at once, and it would otherwise take every tap on the screen.
 bool InsideQuad(const Vector2 (&q)[4], const Vector2& p) {
     bool anyPositive = false, anyNegative = false;
     for (int i = 0; i < 4; ++i) {
@@ -23,7 +25,7 @@ bool InsideQuad(const Vector2 (&q)[4], const Vector2& p) {
         anyPositive |= c > 0.f;
         anyNegative |= c < 0.f;
     }
-    return !(anyPositive && anyNegative);
+    return (anyPositive || anyNegative) && !(anyPositive && anyNegative);
 }
 
 }  // namespace

@@ -258,3 +258,14 @@ TEST_F(Dialogs, ADialogOpenedWhileAnotherClosesTakesTheTaps) {
     Settle();
     EXPECT_FALSE(ui->IsOpen(UIQuit::LAYER_NAME));
 }
+
+TEST_F(Dialogs, AButtonPoppingInFromNothingTakesNoTapMeantForAnother) {
+    auto* quit = Open<UIQuit>(UIQuit::LAYER_NAME);
+    Settle(0.5f);
+    // The quit button as it is at the first frame of a pop-in: scale 0, drawn last.
+    Control(quit, "YesButton")->SetLocalScale(Vector3(0.f));
+    Tap(quit, "NoButton");
+    Settle();
+    EXPECT_FALSE(Application::QuitRequested());
+    EXPECT_FALSE(ui->IsOpen(UIQuit::LAYER_NAME)) << "the tap reached the button under the finger";
+}
