@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
+#include "platform/core/Time.h"
 #include "platform/runtime/Format.h"
 #include "platform/services/LocalGameServicesSdk.h"
 #include "platform/ui/UIFactory.h"
@@ -54,7 +55,10 @@ std::string DateText(int64_t seconds) {
     std::strftime(text, sizeof text, "%Y-%m-%d", &local);
     return text;
 }
+uint64_t s_backKeyFrame = ~uint64_t(0);
 }  // namespace
+
+bool LeaderboardDialog::HoldsBackKey() { return Current() != nullptr || s_backKeyFrame == Time::FrameCount(); }
 
 void LeaderboardDialog::Install() {
     LocalGameServicesSdk::SetView([](const LocalLeaderboards& boards, const std::string& player) { Open(boards, player); });
@@ -162,7 +166,9 @@ void LeaderboardDialog::SelectBoard(int index) {
 }
 
 void LeaderboardDialog::OnUpdate() {
-    if (Input::GetKeyDown(Key::Escape)) Close();
+    if (!Input::GetKeyDown(Key::Escape)) return;
+    s_backKeyFrame = Time::FrameCount();
+    Close();
 }
 
 }  // namespace Tavrin

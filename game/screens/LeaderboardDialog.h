@@ -37,6 +37,10 @@ public:
     const std::vector<Platform::LeaderboardEntry>& ShownEntries() const { return m_boards[m_selected]; }
     const std::string& RankText() const { return m_rankText; }
 
+    // True while the overlay is up and in the frame the back key closed it: the UI manager's own
+    // back key must then leave the dialogs below alone.
+    static bool HoldsBackKey();
+
     void OnUpdate() override;
 
 private:

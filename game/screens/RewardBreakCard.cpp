@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
+#include "platform/core/Time.h"
 #include "platform/services/DesktopAdsSdk.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UIFactory.h"
@@ -27,7 +28,10 @@ constexpr Color BACKDROP{0.06f, 0.08f, 0.15f, 1.f};
 constexpr Color TRACK{1.f, 1.f, 1.f, 0.14f};
 constexpr Color FILL{0.98f, 0.78f, 0.36f, 1.f};
 constexpr Color SOFT_TEXT{0.82f, 0.86f, 0.95f, 1.f};
+uint64_t s_backKeyFrame = ~uint64_t(0);
 }  // namespace
+
+bool RewardBreakCard::HoldsBackKey() { return Current() != nullptr || s_backKeyFrame == Time::FrameCount(); }
 
 void RewardBreakCard::Install() {
     DesktopAdsSdk::SetView([](DesktopAdsSdk& ads, bool shown) {
@@ -130,6 +134,7 @@ void RewardBreakCard::Close() {
 void RewardBreakCard::OnUpdate() {
     // The back key closes the card like its button.
     if (Input::GetKeyDown(Key::Escape)) {
+        s_backKeyFrame = Time::FrameCount();
         Close();
         return;
     }

@@ -35,6 +35,10 @@ public:
     void Close();
     int ShownSeconds() const { return m_shownSeconds; }
 
+    // True while the overlay is up and in the frame the back key closed it: the UI manager's own
+    // back key must then leave the dialogs below alone.
+    static bool HoldsBackKey();
+
     void OnUpdate() override;
 
 private:

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "framework/core/Log.h"
+#include "game/screens/LeaderboardDialog.h"
+#include "game/screens/RewardBreakCard.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -156,6 +158,8 @@ bool UIManager::IsPointerOverUIObject() const {
 void UIManager::OnUpdate() {
     Behaviour::OnUpdate();
     if (!Platform::Input::GetKeyDown(Platform::Key::Escape) || m_fading) return;
+    // The services' own overlays (reward break, leaderboards) answer the back key themselves.
+    if (Tavrin::RewardBreakCard::HoldsBackKey() || Tavrin::LeaderboardDialog::HoldsBackKey()) return;
     Log::Trace(fmt::format("Input escape: {}", m_popupLayerStack.size()));
     if (UILayer* top = TopDialog()) {
         if (top->m_closeByBackkey) {
