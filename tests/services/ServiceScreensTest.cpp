@@ -12,6 +12,7 @@
 #include "framework/table/TextTableFile.h"
 #include "game/screens/LeaderboardDialog.h"
 #include "game/screens/RewardBreakCard.h"
+#include "game/stubs/UIManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/HeadlessHost.h"
 #include "platform/core/Object.h"
@@ -181,6 +182,19 @@ TEST_F(LeaderboardDialogTest, TheDialogShowsEachBoardsBestEntriesAndThePlayersRa
 
     TapOn(dialog->GetTransform(), "Button", 0);  // the close button is the dialog's only plain one
     EXPECT_EQ(LeaderboardDialog::Current(), nullptr);
+}
+
+TEST_F(LeaderboardDialogTest, TheBackKeyClosesTheDialogAndNothingBelowIt) {
+    Platform::Object::Create("UI")->AddComponent<Orvix::UI::UIManager>();
+    host.Step(1);
+    services->OpenLeaderboards();
+    host.Step(1);
+    ASSERT_NE(LeaderboardDialog::Current(), nullptr);
+    log.Clear();
+    host.TapKey(Platform::Key::Escape);
+    host.Step(3);
+    EXPECT_EQ(LeaderboardDialog::Current(), nullptr);
+    EXPECT_EQ(log.Count("Input escape"), 0u) << "the UI manager must not answer the same press";
 }
 
 }  // namespace
