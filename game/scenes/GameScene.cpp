@@ -14,6 +14,7 @@
 #include "game/screens/HudPlay.h"
 #include "game/screens/HudShop.h"
 #include "game/screens/RoundDialogs.h"
+#include "game/screens/Screens.h"
 #include "game/stubs/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -69,6 +70,7 @@ void GameScene::RegisterScreens() {
     UIContinue::RegisterTemplate();
     UIResult::RegisterTemplate();
     HudShop::RegisterTemplate();
+    Screens::RegisterLobbyDialogs();
 }
 
 GameScene GameScene::Build(const GameSceneOptions& options) {

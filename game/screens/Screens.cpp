@@ -12,10 +12,14 @@ namespace Tavrin::Screens {
 void RegisterTemplates() {
     HudLobby::RegisterTemplate();
     UITutorial::RegisterTemplate();
+    UIRateUs::RegisterTemplate();
+    RegisterLobbyDialogs();
+}
+
+void RegisterLobbyDialogs() {
     UIReward::RegisterTemplate();
     UISetting::RegisterTemplate();
     UIPause::RegisterTemplate();
-    UIRateUs::RegisterTemplate();
     UIQuit::RegisterTemplate();
     UIEUStipulation::RegisterTemplate();
     UIKRStipulation::RegisterTemplate();
