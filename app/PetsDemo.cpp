@@ -21,7 +21,7 @@
 #include "game/progression/PetCatalog.h"
 #include "game/progression/PetManager.h"
 #include "game/progression/SpeechBubbleWorldLabel.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"

@@ -32,7 +32,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
-#include "platform/render/TextMesh.h"
+#include "platform/ui/UIFactory.h"
 #include "platform/runtime/Culture.h"
 
 using namespace Tavrin;
@@ -60,8 +60,14 @@ struct Session {
     StackBoard scene;
     std::unique_ptr<StackRound> round;
     std::unique_ptr<AutoplayBot> bot;
-    Platform::TextMesh* overlay = nullptr;
-    // What the overlay shows now; the text is rebuilt only when one of these changes, so a
+    // The HUD: the floor big at the top, points, fever and combo under it, and what to press.
+    struct Hud {
+        Platform::Label* floor = nullptr;
+        Platform::Label* points = nullptr;
+        Platform::Label* detail = nullptr;
+        Platform::Label* status = nullptr;
+    } hud;
+    // What the HUD shows now; the text is rebuilt only when one of these changes, so a
     // running round composes no strings.
     struct Shown {
         int floor = -1, points = -1, fever = -1, combo = -1;
@@ -78,7 +84,7 @@ struct Session {
 };
 
 void UpdateOverlay(Session& s) {
-    if (!s.overlay) return;
+    if (!s.hud.floor) return;
     const PlayStack& board = *s.scene.board;
     const Player* player = Player::Instance();
     Session::Shown now;
@@ -90,12 +96,14 @@ void UpdateOverlay(Session& s) {
     now.over = s.round->IsOver();
     if (now == s.shown) return;
     s.shown = now;
-    std::string text = "Floor " + std::to_string(now.floor) + "   Points " + std::to_string(now.points) + "\nFever " +
-                       std::to_string(now.fever) + "%   Combo " + std::to_string(now.combo);
-    if (now.continueOffered) text += "\nMissed!\nC: continue   N: end";
+    s.hud.floor->SetText(std::to_string(now.floor));
+    s.hud.points->SetText(std::to_string(now.points));
+    s.hud.detail->SetText("Fever " + std::to_string(now.fever) + "%   Combo " + std::to_string(now.combo));
+    std::string status;
+    if (now.continueOffered) status = "Missed!\nC: continue   N: end";
     // The bot starts the next round by itself after a pause.
-    if (now.over) text += s.bot ? "\nRound over" : "\nRound over\nSpace: next round\nL: leaderboards";
-    s.overlay->SetText(text);
+    if (now.over) status = s.bot ? "Round over" : "Round over\nSpace: next round\nL: leaderboards";
+    s.hud.status->SetText(status);
 }
 
 int RunBoard(const GlobalOptions& options, bool autoplay) {
@@ -131,11 +139,21 @@ int RunBoard(const GlobalOptions& options, bool autoplay) {
         if (autoplay) session->bot = std::make_unique<AutoplayBot>(*session->round, mix, options.seed);
         session->round->LoadRecords();
         if (!options.headless) {
-            Platform::Object* label = Platform::Object::Create("Overlay", &session->scene.camera->GetTransform());
-            label->GetTransform().SetLocalPosition(Platform::Vector3(0.f, 3.1f, 9.f));
-            session->overlay = label->AddComponent<Platform::TextMesh>();
-            session->overlay->SetCharacterSize(0.34f);
-            session->overlay->SetAnchor(Platform::TextAnchor::UpperCenter);
+            using Platform::Vector2;
+            Platform::Transform* root = &Platform::UI::CreateCanvas("Hud")->GetTransform();
+            auto label = [root](float size, Vector2 at, Vector2 box) {
+                Platform::Label* l = Platform::UI::CreateLabel(root, "", size, box);
+                l->Rect().Place(Vector2(0.5f, 1.f), at, box);
+                l->SetShadow(true);
+                return l;
+            };
+            Session::Hud& hud = session->hud;
+            hud.floor = label(200.f, Vector2(0.f, -300.f), Vector2(800.f, 240.f));
+            hud.points = label(64.f, Vector2(0.f, -120.f), Vector2(600.f, 90.f));
+            hud.detail = label(48.f, Vector2(0.f, -470.f), Vector2(900.f, 70.f));
+            hud.detail->SetStyle(Platform::FontStyle::Body);
+            hud.status = label(60.f, Vector2(0.f, -1300.f), Vector2(900.f, 200.f));
+            hud.status->SetWrap(true);
         }
         session->round->Begin();
     };

@@ -5,7 +5,7 @@
 #include "framework/table/TextTable.h"
 #include "game/progression/Player.h"
 #include "game/progression/Rewards.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Templates.h"

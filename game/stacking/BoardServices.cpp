@@ -9,7 +9,7 @@
 #include "framework/ui/AcquireDisplayer.h"
 #include "game/progression/PetManager.h"
 #include "framework/services/SystemConfigure.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"

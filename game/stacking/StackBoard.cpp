@@ -30,7 +30,7 @@
 #include "game/progression/PetManager.h"
 #include "game/progression/SpeechBubbleWorldLabel.h"
 #include "framework/services/SystemConfigure.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
 #include "platform/physics/BoxCollider.h"

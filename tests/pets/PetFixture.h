@@ -11,7 +11,7 @@
 #include "game/progression/PetCatalog.h"
 #include "game/progression/PetManager.h"
 #include "game/progression/Player.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/HeadlessHost.h"
 #include "platform/core/Object.h"

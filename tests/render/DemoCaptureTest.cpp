@@ -3,58 +3,16 @@
 // of the plinth in the tower's shadow is darker than the part in the sun.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
-#include <fstream>
-#include <sstream>
+
+#include "tests/support/DemoWindow.h"
 
 namespace {
 
-struct Rgb {
-    float r = 0.f, g = 0.f, b = 0.f;
-    float Luma() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
-};
-
-class Picture {
-public:
-    explicit Picture(const std::string& path) {
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            m_surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() {
-        if (m_surface) SDL_FreeSurface(m_surface);
-    }
-    bool Ok() const { return m_surface != nullptr; }
-    int Width() const { return m_surface->w; }
-    int Height() const { return m_surface->h; }
-    // The mean colour of a 5 x 5 patch (JPEG blurs single pixels), from the top left.
-    Rgb At(int cx, int cy) const {
-        Rgb sum;
-        int n = 0;
-        for (int y = cy - 2; y <= cy + 2; ++y) {
-            for (int x = cx - 2; x <= cx + 2; ++x) {
-                if (x < 0 || y < 0 || x >= Width() || y >= Height()) continue;
-                const auto* p = static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
-                sum.r += p[0] / 255.f;
-                sum.g += p[1] / 255.f;
-                sum.b += p[2] / 255.f;
-                ++n;
-            }
-        }
-        return {sum.r / n, sum.g / n, sum.b / n};
-    }
-
-private:
-    SDL_Surface* m_surface = nullptr;
-};
+using TestSupport::Picture;
+using TestSupport::Rgb;
 
 class DemoCapture : public ::testing::Test {
 protected:
@@ -62,30 +20,13 @@ protected:
         s_dir = std::filesystem::temp_directory_path() / ("tavrin-demo-capture-" + std::to_string(::getpid()));
         std::filesystem::remove_all(s_dir);
         std::filesystem::create_directories(s_dir);
-        // Start the search for a free display away from where other tests' servers start, and try
-        // again once if another server took the number at the same moment.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            const std::string display = std::to_string(200 + (::getpid() + attempt * 37) % 600);
-            const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -n " + display +
-                                        " -s '-screen 0 1280x1024x24' '" + std::string(TAVRIN_EXE) +
-                                        "' --demo render --frames 150 --data-dir '" + s_dir.string() + "' > '" +
-                                        (s_dir / "log.txt").string() + "' 2>&1";
-            s_status = std::system(command.c_str());
-            if (s_status == 0 || Log().find("Xvfb failed to start") == std::string::npos) break;
-        }
-        std::ifstream probes(s_dir / "render-demo.json");
-        std::stringstream text;
-        text << probes.rdbuf();
-        s_probes = nlohmann::json::parse(text.str(), nullptr, false);
+        s_status = TestSupport::RunDemoInXvfb(TAVRIN_EXE, "--demo render --frames 150 --data-dir '" + s_dir.string() + "'",
+                                              s_dir / "log.txt");
+        s_probes = TestSupport::ReadJson(s_dir / "render-demo.json");
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
 
-    static std::string Log() {
-        std::ifstream log(s_dir / "log.txt");
-        std::stringstream text;
-        text << log.rdbuf();
-        return text.str();
-    }
+    static std::string Log() { return TestSupport::ReadText(s_dir / "log.txt"); }
     static Rgb Expected(const char* key) {
         const auto& c = s_probes[key];
         return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>()};
