@@ -22,7 +22,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ScreenCapture.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 
 using namespace Tavrin;
 using Tavrin::App::GlobalOptions;

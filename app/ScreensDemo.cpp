@@ -24,7 +24,7 @@
 #include "game/screens/ConsentDialogs.h"
 #include "game/screens/Screens.h"
 #include "game/stacking/ColorController.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"

@@ -26,6 +26,12 @@ void UILayer::OnCreate() {
     UpdateScreenRatio();
 }
 
+bool UILayer::IsShown() const {
+    return !m_isClosing && GetObject().ActiveInHierarchy() && (!m_canvasGroup || m_canvasGroup->Alpha() >= 1.f);
+}
+
+const std::string& UILayer::LayerName() const { return GetObject().Name(); }
+
 void UILayer::OnStart() {
     Behaviour::OnStart();
     m_isStarted = true;

@@ -65,7 +65,12 @@ public:
     std::string m_closeClipName = "dialog_close";
     std::vector<RatioOffsetTarget> m_ratioTargets;
 
+    explicit UILayer(uint8_t frameHooks = ALL_FRAME_HOOKS) : Behaviour(frameHooks) {}
+
     bool IsDialog() const { return m_layerType != Type::Hud; }
+    // Open and done fading in: what a player can see and press.
+    bool IsShown() const;
+    const std::string& LayerName() const;
     bool IsClosing() const { return m_isClosing; }
     bool IsStarted() const { return m_isStarted; }
     const UIArgs& Arguments() const { return m_arguments; }

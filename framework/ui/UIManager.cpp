@@ -41,8 +41,15 @@ Platform::Object* FullScreen(Platform::Transform* parent, const std::string& nam
 }  // namespace
 
 UIManager* UIManager::CreateInScene(const std::string& name) {
+    Platform::Object* object = Platform::UI::CreateCanvas(name);
+    auto* manager = object->AddComponent<UIManager>();
+    manager->BuildDefaultLayout();
+    return manager;
+}
+
+void UIManager::BuildDefaultLayout() {
     using namespace Platform;
-    Object* root = Platform::UI::CreateCanvas(name);
+    Object* root = GetObject().GetComponent<Canvas>() ? &GetObject() : Platform::UI::CreateCanvas("UI Canvas");
     root->GetComponent<Canvas>()->SetSortingOrder(100);
     Transform* canvas = &root->GetTransform();
     Object* layers = FullScreen(canvas, "Root");
@@ -60,10 +67,10 @@ UIManager* UIManager::CreateInScene(const std::string& name) {
     ring->SetFillAmount(0.7f);
     Image* cover = Platform::UI::CreateImage(canvas, Color(0.f, 0.f, 0.f, 1.f), Vector2(0.f), "Fade");
     cover->Rect().Stretch();
-    cover->GetObject().AddComponent<FadeImage>();
-
-    auto* manager = root->AddComponent<UIManager>();
+    UIManager* manager = this;
+    manager->m_fadeController = cover->GetObject().AddComponent<FadeImage>();
     manager->m_canvas = root->GetComponent<Canvas>();
+    manager->m_canvasRectTransform = &manager->m_canvas->Rect();
     manager->m_rootLayer = layers->GetComponent<RectTransform>();
     manager->m_hudLayer = hud->GetComponent<RectTransform>();
     manager->m_popupLayer = popups->GetComponent<RectTransform>();
@@ -78,7 +85,6 @@ UIManager* UIManager::CreateInScene(const std::string& name) {
         {"9:19.5", 9.f / 19.5f, -24.f, 24.f, 0.f, 1.f, true},
         {"9:21 and taller", 9.f / 21.f, -40.f, 40.f, 0.f, 1.f, true},
     };
-    return manager;
 }
 
 const UIManager::RatioConfig* UIManager::CurrentRatioConfig() const {
@@ -93,6 +99,7 @@ void UIManager::EnsureInitialized() {
 void UIManager::OnInitialize() {
     if (m_initialized) return;
     m_initialized = true;
+    if (!m_canvas && !m_hudLayer && !GetObject().GetComponent<Platform::Canvas>()) BuildDefaultLayout();
     if (!m_camera) m_camera = Platform::Camera::Main();
     if (!m_canvas) m_canvas = GetObject().GetComponent<Platform::Canvas>();
     m_canvasRectTransform = m_canvas ? &m_canvas->Rect() : nullptr;
@@ -159,6 +166,25 @@ bool UIManager::IsOpen(const std::string& uiName) const {
         if (layer && layer->GetObject().Name() == uiName) return true;
     }
     return false;
+}
+
+UILayer* UIManager::TopDialog() const {
+    for (size_t i = m_popupLayerStack.size(); i-- > 0;) {
+        if (UILayer* layer = m_popupLayerStack[i].Get()) return layer;
+    }
+    return nullptr;
+}
+
+bool UIManager::IsFading() const { return m_fadeController && m_fadeController->GetObject().ActiveInHierarchy(); }
+
+Platform::Transform* UIManager::CanvasRoot() const { return m_canvas ? &m_canvas->GetTransform() : nullptr; }
+
+void UIManager::TakeScreenShot(const std::string& fileName, Platform::RectTransform* rect) {
+    if (rect) {
+        TakeScreenShot(fileName, *rect);
+        return;
+    }
+    Platform::ScreenCapture::CaptureJpeg(Platform::Application::PersistentDataPath() + fileName, Platform::ScreenCapture::FullScreen());
 }
 
 std::vector<UILayer*> UIManager::DialogStack() const {

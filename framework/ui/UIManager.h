@@ -86,7 +86,12 @@ public:
     bool IsModalOpen() const;
     bool IsActivatedPopup() const;
     bool IsPointerOverUIObject();
-    bool IsCoveredUI() { return IsModalOpen() || IsPointerOverUIObject(); }
+    // A running fade covers the board too: no tap drops a block behind it.
+    bool IsCoveredUI() { return IsModalOpen() || IsPointerOverUIObject() || IsFading(); }
+    bool IsFading() const;
+    // The open dialog on top, or null.
+    UILayer* TopDialog() const;
+    Platform::Transform* CanvasRoot() const;
     std::vector<Platform::RaycastHit> GetRaycasts(const Platform::Vector2& position);
     void ShowProgress(bool visible, bool useBlank = false);
     void FadeSet(float alpha);
@@ -111,6 +116,8 @@ public:
     // At the end of this frame, the rectangle of the finished picture to `fileName` in the data
     // folder as JPEG (atomically). `done` (optional) learns whether it was written.
     void TakeScreenShot(const std::string& fileName, Platform::RectTransform& rect, std::function<void(bool)> done = {});
+    // The whole screen without a rectangle.
+    void TakeScreenShot(const std::string& fileName, Platform::RectTransform* rect);
 
     static UIMessage* MessageBox(const std::string& caption, const std::string& message);
     static UIMessage* MessageIndirect(const std::string& caption, const std::string& message);
@@ -139,6 +146,8 @@ protected:
 
 private:
     UILayer* OpenLayer(const std::string& uiName, UIArgs args);
+    // A manager added bare to an object builds its canvas and containers on first use.
+    void BuildDefaultLayout();
     UILayer* GetSafeLayer(const std::string& uiName);
     void ProcessBackKey();
     static UIMessage* OpenMessage(UIArgs args);

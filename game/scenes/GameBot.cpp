@@ -11,7 +11,7 @@
 #include "game/screens/HudLobby.h"
 #include "game/screens/RoundDialogs.h"
 #include "game/stacking/PlayStack.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"

@@ -15,7 +15,7 @@
 #include "game/screens/HudShop.h"
 #include "game/screens/RoundDialogs.h"
 #include "game/screens/Screens.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneManager.h"

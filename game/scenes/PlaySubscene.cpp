@@ -16,7 +16,7 @@
 #include "game/stacking/BoardServices.h"
 #include "game/stacking/ContentConfigure.h"
 #include "game/stacking/PlayStack.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 
 namespace Tavrin {
 namespace {

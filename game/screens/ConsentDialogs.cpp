@@ -7,7 +7,7 @@
 #include "framework/table/TextTable.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreenStyle.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Time.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/stubs/UILayer.h"
+#include "framework/ui/UILayer.h"
 
 namespace Platform {
 class Button;

@@ -16,7 +16,7 @@
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreenStyle.h"
 #include "game/stacking/ContentConfigure.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
 #include "platform/runtime/Culture.h"

@@ -5,7 +5,7 @@
 // open the fan page and more games. On the very first run it opens the tutorial and starts a
 // round when the tutorial closes.
 #include "game/progression/Rewards.h"
-#include "game/stubs/UILayer.h"
+#include "framework/ui/UILayer.h"
 
 namespace Platform {
 class Button;

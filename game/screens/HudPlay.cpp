@@ -11,7 +11,7 @@
 #include "game/screens/ScreenStyle.h"
 #include "game/stacking/BoardServices.h"
 #include "game/stacking/ContentConfigure.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Time.h"

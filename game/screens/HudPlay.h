@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/progression/Mission.h"
-#include "game/stubs/UILayer.h"
+#include "framework/ui/UILayer.h"
 #include "platform/core/Routine.h"
 
 namespace Platform {

@@ -1,7 +1,7 @@
 #pragma once
 // The shop's HUD as far as the flow needs it: the mode (skins or pets), the focused element's
 // name and whether it is owned or in use, previous and next, choose, and back to the lobby.
-#include "game/stubs/UILayer.h"
+#include "framework/ui/UILayer.h"
 
 namespace Platform {
 class Label;

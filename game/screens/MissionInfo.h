@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/progression/Mission.h"
-#include "game/stubs/UILayer.h"
+#include "framework/ui/UILayer.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 

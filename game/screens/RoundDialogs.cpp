@@ -13,7 +13,7 @@
 #include "game/scenes/MainScene.h"
 #include "game/screens/ScreenStyle.h"
 #include "game/stacking/BoardServices.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Time.h"

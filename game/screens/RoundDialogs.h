@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "game/progression/Mission.h"
-#include "game/stubs/UILayer.h"
+#include "framework/ui/UILayer.h"
 #include "platform/core/Routine.h"
 
 namespace Platform {

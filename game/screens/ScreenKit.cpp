@@ -5,7 +5,7 @@
 #include "game/progression/Player.h"
 #include "game/screens/ConsentDialogs.h"
 #include "game/screens/ScreenStyle.h"
-#include "game/stubs/UILayer.h"
+#include "framework/ui/UILayer.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/ui/UIFactory.h"

@@ -10,7 +10,7 @@
 #include "game/screens/ConsentDialogs.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreenStyle.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"

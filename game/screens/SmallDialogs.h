@@ -1,7 +1,7 @@
 #pragma once
 // The small dialogs: settings, pause, rate-us and quit. Each is made when opened and destroyed
 // when closed; none owns game state, they read and write the options and the profile.
-#include "game/stubs/UILayer.h"
+#include "framework/ui/UILayer.h"
 
 namespace Platform {
 class Button;

@@ -4,7 +4,7 @@
 // or a pet. It only presents: the opener has granted the reward already and makes it active or
 // saves in the dialog's close callback.
 #include "game/progression/Rewards.h"
-#include "game/stubs/UILayer.h"
+#include "framework/ui/UILayer.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 

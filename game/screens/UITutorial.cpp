@@ -6,7 +6,7 @@
 #include "game/progression/Rewards.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreenStyle.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIFactory.h"

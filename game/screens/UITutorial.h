@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/stubs/UILayer.h"
+#include "framework/ui/UILayer.h"
 #include "platform/core/Routine.h"
 
 namespace Platform {

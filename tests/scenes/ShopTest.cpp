@@ -10,7 +10,7 @@
 #include "game/scenes/LobbySubscene.h"
 #include "game/scenes/ShopSubscene.h"
 #include "game/screens/HudShop.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/HeadlessHost.h"
 #include "platform/ui/RectTransform.h"

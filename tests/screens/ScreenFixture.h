@@ -15,7 +15,7 @@
 #include "game/progression/Player.h"
 #include "game/progression/PlayerClock.h"
 #include "game/screens/Screens.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/HeadlessHost.h"
 #include "platform/core/Object.h"

@@ -12,7 +12,7 @@
 #include "framework/table/TextTableFile.h"
 #include "game/screens/LeaderboardDialog.h"
 #include "game/screens/RewardBreakCard.h"
-#include "game/stubs/UIManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/HeadlessHost.h"
 #include "platform/core/Object.h"
