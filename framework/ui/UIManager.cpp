@@ -409,8 +409,18 @@ void UIManager::OnUpdate() {
     }
 }
 
+namespace {
+std::function<bool()>& BackKeyHolder() {
+    static std::function<bool()> s_holder;
+    return s_holder;
+}
+}  // namespace
+
+void UIManager::SetBackKeyHolder(std::function<bool()> holder) { BackKeyHolder() = std::move(holder); }
+
 void UIManager::ProcessBackKey() {
-    if (!Platform::Input::GetKeyDown(Platform::Key::Escape)) return;
+    if (!Platform::Input::GetKeyDown(Platform::Key::Escape) || IsFading()) return;
+    if (BackKeyHolder() && BackKeyHolder()()) return;
     const std::vector<UILayer*> stack = DialogStack();
     Log::Trace(fmt::format("Input escape: {}", stack.size()));
     if (stack.empty()) {

@@ -139,6 +139,10 @@ public:
     // Runs the scene initialisation now if the scene has not yet (tests, demos without a scene).
     void EnsureInitialized();
 
+    // Something above the layers (an overlay of the services) that answers the back key itself
+    // while this returns true; the manager then leaves the key alone.
+    static void SetBackKeyHolder(std::function<bool()> holder);
+
     void OnUpdate() override;
 
 protected:

@@ -31,6 +31,8 @@
 #include "game/progression/SpeechBubbleWorldLabel.h"
 #include "framework/services/SystemConfigure.h"
 #include "framework/ui/UIManager.h"
+#include "game/screens/LeaderboardDialog.h"
+#include "game/screens/RewardBreakCard.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
 #include "platform/physics/BoxCollider.h"
@@ -311,6 +313,8 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
                                                             : options.assetDirectory + "/colors.json");
     scene.colors->m_recordMaterial = Materials().record;
     managers->AddComponent<Orvix::UI::UIManager>();
+    // The services' own overlays (reward break, leaderboards) answer the back key themselves.
+    Orvix::UI::UIManager::SetBackKeyHolder([] { return RewardBreakCard::HoldsBackKey() || LeaderboardDialog::HoldsBackKey(); });
     // The game points' icon; the HUD that shows the points puts the displayer under its canvas.
     Orvix::UI::AcquireDisplayer::RegisterRoundIcon(GAME_POINT_ICON_TEMPLATE, Color(1.f, 0.78f, 0.22f, 1.f));
     auto* acquire = managers->AddComponent<Orvix::UI::AcquireDisplayer>();
