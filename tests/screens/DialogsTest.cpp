@@ -157,7 +157,7 @@ TEST_F(Dialogs, PauseFreezesTheRoundWhileItsOwnAnimationRunsAndGivesBackTheSpeed
         auto* pause = Open<UIPause>(UIPause::LAYER_NAME);
         ASSERT_NE(pause, nullptr);
         EXPECT_EQ(Engine::Current().TimeScale(), 0.f);
-        Settle(0.5f);
+        Settle(1.f);  // a dialog opens over 0.8 s
         auto* group = pause->GetObject().GetComponent<AlphaGroup>();
         EXPECT_FLOAT_EQ(group->Alpha(), 1.f) << "the dialog fades in on real time while the game is frozen";
         Back();

@@ -241,7 +241,7 @@ TEST_F(Lobby, TheHudStepsBackUnderTheFirstDialogAndReturnsAfterTheLast) {
     Settle(0.5f);
     EXPECT_FLOAT_EQ(group->Alpha(), 0.f) << "closing the top one of two keeps the HUD back";
     ui->TopDialog()->Close();
-    Settle(0.5f);
+    Settle(1.f);
     EXPECT_FLOAT_EQ(group->Alpha(), 1.f);
     EXPECT_TRUE(hud->IsGiftBoxShown());
 
