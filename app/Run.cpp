@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameStats.h"
 #include "platform/core/HeadlessHost.h"
@@ -108,6 +109,7 @@ int RunInHost(const GlobalOptions& options, const std::function<void(Platform::E
         return 1;
     }
     LogFileScope logFile;
+    Platform::AudioSystem::OpenDeviceSoon();
     setup(host.GetEngine());
     bool captured = false;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {

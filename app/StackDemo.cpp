@@ -14,6 +14,7 @@
 
 #include "app/Registry.h"
 #include "app/Run.h"
+#include "framework/core/Options.h"
 #include "framework/services/ADManager.h"
 #include "framework/services/PlatformService.h"
 #include "framework/table/TextTable.h"
@@ -126,9 +127,13 @@ int RunBoard(const GlobalOptions& options, bool autoplay) {
         } else {
             Player::Create(Player::DefaultFilePath());
         }
+        // The record towers are shown, and so loaded, only with the quality option on.
+        const bool quality = options.quality.empty() ? Orvix::Options::QualityOn() : options.quality == "on";
         StackBoardOptions boardOptions;
         boardOptions.withSound = !options.headless;
+        boardOptions.withRecordStacks = quality;
         session->scene = StackBoard::Build(boardOptions);
+        session->scene.ApplyQuality(quality);
         // The player's own runs get the system services: leaderboards, reminders, analytics log.
         if (saveFiles) SystemServices::Start();
         StackRound::Settings settings;

@@ -33,6 +33,7 @@
 #include "framework/ui/UIManager.h"
 #include "game/screens/LeaderboardDialog.h"
 #include "game/screens/RewardBreakCard.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
 #include "platform/physics/BoxCollider.h"
@@ -45,6 +46,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
 #include "platform/services/AtomicFile.h"
@@ -373,6 +375,7 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     Object* lightObject = Object::Create("Light");
     lightObject->GetTransform().SetEulerAngles(Vec(lightFile, "m_eulerAngles", Vector3(52.f, 30.f, 0.f)));
     auto* light = lightObject->AddComponent<Platform::Light>();
+    scene.light = light;
     light->SetIntensity(Number(lightFile, "m_intensity", 1.f));
     light->SetShadowStrength(Number(lightFile, "m_shadowStrength", 0.55f));
     light->SetColor(HexColor(lightFile, "m_color", Color(1.f, 0.96f, 0.9f, 1.f)));
@@ -455,6 +458,14 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
 
     if (!options.partOfMainScene) Orvix::Scene::InitializeSingleton();
     return scene;
+}
+
+void StackBoard::ApplyQuality(bool qualityOn) const {
+    Platform::Engine::Current().System<Platform::RenderSystem>().SetRenderScale(qualityOn ? 1.f : QUALITY_OFF_RENDER_SCALE);
+    if (light) light->SetShadows(qualityOn);
+    for (RecordStack* stack : {highest, recent}) {
+        if (stack) stack->GetObject().SetActive(qualityOn);
+    }
 }
 
 }  // namespace Tavrin

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace Platform {
+class Light;
 class Object;
 }
 
@@ -44,6 +45,12 @@ public:
     // starts its first reset before the next frame.
     static StackBoard Build(const StackBoardOptions& options = {});
 
+    // The graphics quality option's look. Off, for small machines: the picture is drawn at
+    // QUALITY_OFF_RENDER_SCALE of the screen and stretched, the light casts no shadows, and the
+    // record towers are hidden (build the board without them to skip loading them too).
+    static constexpr float QUALITY_OFF_RENDER_SCALE = 0.75f;
+    void ApplyQuality(bool qualityOn) const;
+
     PlayStack* board = nullptr;
     RecordStack* highest = nullptr;
     RecordStack* recent = nullptr;
@@ -51,6 +58,7 @@ public:
     ColorController* colors = nullptr;
     ContentConfigure* tuning = nullptr;
     Platform::Object* petAnchor = nullptr;
+    Platform::Light* light = nullptr;
 };
 
 }  // namespace Tavrin

@@ -6,6 +6,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A worker opens the device where the platform has threads (the web build may not).
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#define TAVRIN_AUDIO_THREADS 1
+#include <thread>
+#else
+#define TAVRIN_AUDIO_THREADS 0
+#endif
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -16,7 +27,7 @@ namespace Platform {
 
 namespace {
 
-enum class DeviceState { Untried, Open, Failed };
+enum class DeviceState { Untried, Opening, Open, Failed };
 DeviceState s_device = DeviceState::Untried;
 
 bool OpenMixer() {
@@ -26,34 +37,98 @@ bool OpenMixer() {
     return true;
 }
 
-}  // namespace
+// What opening the device has to say, told on the main thread (the log is not for workers).
+struct OpenReport {
+    bool open = false;
+    std::vector<std::pair<bool, std::string>> lines;  // (is an error, text)
+    void Warn(std::string text) { lines.emplace_back(false, std::move(text)); }
+    void Fail(std::string text) { lines.emplace_back(true, std::move(text)); }
+};
 
-bool AudioSystem::EnsureDevice() {
-    if (s_device != DeviceState::Untried) return s_device == DeviceState::Open;
-    s_device = DeviceState::Failed;
-    const bool headless = (Engine::HasCurrent() && Engine::Current().IsHeadless()) || std::getenv("TAVRIN_TEST");
+// Opening a sound device can take a tenth of a second (longer when there is no card and the
+// driver gives up), so it is done once and, where threads exist, away from the frames.
+OpenReport OpenDevice(bool headless) {
+    OpenReport report;
     // The headless twin plays into SDL's dummy driver, so nothing depends on a sound card.
     if (headless && SDL_WasInit(SDL_INIT_AUDIO) == 0) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogWarning(fmt::format("No audio device ({}); trying the silent driver", SDL_GetError()));
+        report.Warn(fmt::format("No audio device ({}); trying the silent driver", SDL_GetError()));
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Debug::LogError(fmt::format("Audio cannot start ({}); the game runs without sound", SDL_GetError()));
-            return false;
+            report.Fail(fmt::format("Audio cannot start ({}); the game runs without sound", SDL_GetError()));
+            return report;
         }
     }
     if (!OpenMixer()) {
         // A driver that initialises but has no device (ALSA without a card): go silent instead.
-        Debug::LogWarning(fmt::format("The mixer cannot open ({}); trying the silent driver", Mix_GetError()));
+        report.Warn(fmt::format("The mixer cannot open ({}); trying the silent driver", Mix_GetError()));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenMixer()) {
-            Debug::LogError(fmt::format("The mixer cannot open ({}); the game runs without sound", Mix_GetError()));
-            return false;
+            report.Fail(fmt::format("The mixer cannot open ({}); the game runs without sound", Mix_GetError()));
+            return report;
         }
     }
-    s_device = DeviceState::Open;
-    return true;
+    report.open = true;
+    return report;
+}
+
+bool Finish(const OpenReport& report) {
+    for (const auto& [error, text] : report.lines) {
+        if (error) {
+            Debug::LogError(text);
+        } else {
+            Debug::LogWarning(text);
+        }
+    }
+    s_device = report.open ? DeviceState::Open : DeviceState::Failed;
+    return report.open;
+}
+
+bool Headless() { return (Engine::HasCurrent() && Engine::Current().IsHeadless()) || std::getenv("TAVRIN_TEST"); }
+
+#if TAVRIN_AUDIO_THREADS
+// Joined at exit if no sound ever asked for the device, so the process never ends under it.
+struct OpenerThread {
+    std::thread thread;
+    ~OpenerThread() {
+        if (thread.joinable()) thread.join();
+    }
+};
+std::thread& Opener() {
+    static OpenerThread s_opener;
+    return s_opener.thread;
+}
+OpenReport& OpenerReport() {
+    static OpenReport s_report;
+    return s_report;
+}
+#endif
+
+}  // namespace
+
+void AudioSystem::OpenDeviceSoon() {
+    if (s_device != DeviceState::Untried) return;
+#if TAVRIN_AUDIO_THREADS
+    s_device = DeviceState::Opening;
+    const bool headless = Headless();
+    OpenerReport() = {};  // made before the thread, so it outlives the thread's join at exit
+    Opener() = std::thread([headless] { OpenerReport() = OpenDevice(headless); });
+#else
+    EnsureDevice();
+#endif
+}
+
+bool AudioSystem::EnsureDevice() {
+#if TAVRIN_AUDIO_THREADS
+    if (s_device == DeviceState::Opening) {
+        // Started at boot, so by the first sound the wait is normally over.
+        Opener().join();
+        return Finish(OpenerReport());
+    }
+#endif
+    if (s_device != DeviceState::Untried) return s_device == DeviceState::Open;
+    return Finish(OpenDevice(Headless()));
 }
 
 AudioSystem::AudioSystem() = default;

@@ -31,6 +31,9 @@ public:
 
     // Opens the mixer on first use; true when a device (real or dummy) is open.
     static bool EnsureDevice();
+    // Starts opening the device now, on a worker where there are threads (else at once), so the
+    // first sound of the game does not wait for it. Call it once the window exists.
+    static void OpenDeviceSoon();
 
     float MasterVolume() const { return m_master; }
     void SetMasterVolume(float volume);

@@ -87,6 +87,9 @@ GLDevice::~GLDevice() {
     glDeleteBuffers(1, &m_streamIbo);
     if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
     if (m_shadowTexture) glDeleteTextures(1, &m_shadowTexture);
+    if (m_scaledFbo) glDeleteFramebuffers(1, &m_scaledFbo);
+    if (m_scaledColor) glDeleteRenderbuffers(1, &m_scaledColor);
+    if (m_scaledDepth) glDeleteRenderbuffers(1, &m_scaledDepth);
     for (Program* p : {&m_surface, &m_depth, &m_sky}) {
         if (p->id) glDeleteProgram(p->id);
     }
@@ -147,7 +150,6 @@ void GLDevice::Locate(Program& p) {
     p.lit = at("u_Lit");
     p.receiveShadows = at("u_ReceiveShadows");
     p.shadowStrength = at("u_ShadowStrength");
-    p.shadowTexel = at("u_ShadowTexel");
     p.lightDirection = at("u_LightDirection");
     p.lightColor = at("u_LightColor");
     p.ambient = at("u_Ambient");
@@ -209,6 +211,31 @@ void GLDevice::EnsureShadowMap(int size) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     m_shadowSize = size;
+}
+
+void GLDevice::EnsureScaledTarget(int width, int height) {
+    if (m_scaledFbo && width == m_scaledWidth && height == m_scaledHeight) return;
+    if (!m_scaledFbo) {
+        glGenFramebuffers(1, &m_scaledFbo);
+        glGenRenderbuffers(1, &m_scaledColor);
+        glGenRenderbuffers(1, &m_scaledDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, m_scaledColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_scaledDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_scaledFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_scaledColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_scaledDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Debug::LogError(fmt::format("The {}x{} scaled picture is not a complete framebuffer; drawing at full size", width, height));
+        glDeleteFramebuffers(1, &m_scaledFbo);
+        m_scaledFbo = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_targetFramebuffer));
+    m_scaledWidth = width;
+    m_scaledHeight = height;
 }
 
 void GLDevice::ReleaseFreed() {
@@ -311,7 +338,7 @@ void GLDevice::StreamBatches(const RenderSystem::FramePlan& plan) {
 
 void GLDevice::DrawShadowPass(const RenderSystem::FramePlan& plan) {
     const RenderSystem::ShadowPass& pass = plan.shadow;
-    EnsureShadowMap(std::max(pass.light ? pass.light->ShadowResolution() : 1024, 1));
+    EnsureShadowMap(std::max(pass.resolution, 1));
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     glViewport(0, 0, m_shadowSize, m_shadowSize);
     glDepthMask(GL_TRUE);
@@ -361,6 +388,24 @@ void GLDevice::ApplyMaterial(Program& p, const Material& material) {
     Bind(material.MainTexture().get());
 }
 
+void GLDevice::DrawSky(const RenderSystem::CameraPass& pass) {
+    const Camera& camera = *pass.camera;
+    const Material* sky = camera.SkyMaterial().get();
+    const Color top = sky ? sky->GetColor("_TopColor") : camera.BackgroundColor();
+    const Color bottom = sky ? sky->GetColor("_BottomColor") : camera.BackgroundColor();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(m_sky.id);
+    glUniform4fv(m_sky.topColor, 1, &top[0]);
+    glUniform4fv(m_sky.bottomColor, 1, &bottom[0]);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUseProgram(m_surface.id);
+}
+
 void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSystem::CameraPass& pass,
                           const FogSettings& fog, const Color& ambient, int width, int height) {
     const Camera& camera = *pass.camera;
@@ -387,21 +432,6 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
         case CameraClear::Nothing:
             break;
     }
-    if (pass.sky) {
-        const Material* sky = camera.SkyMaterial().get();
-        const Color top = sky ? sky->GetColor("_TopColor") : camera.BackgroundColor();
-        const Color bottom = sky ? sky->GetColor("_BottomColor") : camera.BackgroundColor();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glUseProgram(m_sky.id);
-        glUniform4fv(m_sky.topColor, 1, &top[0]);
-        glUniform4fv(m_sky.bottomColor, 1, &bottom[0]);
-        glBindVertexArray(m_emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-
     Program& p = m_surface;
     glUseProgram(p.id);
     const Matrix4 viewProjection = pass.projection * pass.view;
@@ -415,7 +445,6 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
     glUniform3fv(p.lightColor, 1, &lightColor[0]);
     glUniform3fv(p.ambient, 1, &ambient[0]);
     glUniform1f(p.shadowStrength, plan.shadow.active && light ? light->ShadowStrength() : 0.f);
-    glUniform1f(p.shadowTexel, 1.f / static_cast<float>(m_shadowSize));
     glUniform4fv(p.fogColor, 1, &fog.color[0]);
     glUniform3f(p.fog, fog.start, fog.end, fog.enabled ? 1.f : 0.f);
     glActiveTexture(GL_TEXTURE1);
@@ -424,10 +453,16 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
+    // The sky goes between the opaque and the transparent draws: behind the first, under the second.
+    bool skyDrawn = !pass.sky;
     for (uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
         const RenderSystem::Batch& batch = plan.batches[b];
         const RenderSystem::DrawItem& item = plan.items[batch.first];
         const Shader& shader = item.material->GetShader();
+        if (!skyDrawn && shader.transparent) {
+            DrawSky(pass);
+            skyDrawn = true;
+        }
         if (shader.transparent) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -461,27 +496,43 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
             glUniformMatrix4fv(p.model, 1, GL_FALSE, &item.matrix[0][0]);
             glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
             glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            const GLsizei count = item.indexCount ? static_cast<GLsizei>(item.indexCount) : gpu.indexCount;
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(uint32_t)));
         }
     }
+    if (!skyDrawn) DrawSky(pass);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
 }
 
 void GLDevice::Execute(const RenderSystem::FramePlan& plan, const FogSettings& fog, const Color& ambient, int width,
-                       int height) {
+                       int height, float scale) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_targetFramebuffer);
     ReleaseFreed();
     StreamBatches(plan);
     if (plan.shadow.active) DrawShadowPass(plan);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_targetFramebuffer));
+    // Scaled pictures are whole pixels, never larger than the screen.
+    const int drawWidth = std::clamp(static_cast<int>(static_cast<float>(width) * scale + 0.5f), 1, std::max(width, 1));
+    const int drawHeight = std::clamp(static_cast<int>(static_cast<float>(height) * scale + 0.5f), 1, std::max(height, 1));
+    const bool scaled = drawWidth < width || drawHeight < height;
+    if (scaled) EnsureScaledTarget(drawWidth, drawHeight);
+    const bool offscreen = scaled && m_scaledFbo != 0;
+    const int w = offscreen ? drawWidth : width, h = offscreen ? drawHeight : height;
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? m_scaledFbo : static_cast<GLuint>(m_targetFramebuffer));
     if (plan.cameras.empty()) {
-        glViewport(0, 0, width, height);
+        glViewport(0, 0, w, h);
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const RenderSystem::CameraPass& pass : plan.cameras) DrawCamera(plan, pass, fog, ambient, width, height);
+    for (const RenderSystem::CameraPass& pass : plan.cameras) DrawCamera(plan, pass, fog, ambient, w, h);
+    if (offscreen) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scaledFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(m_targetFramebuffer));
+        glBlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_targetFramebuffer));
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glUseProgram(0);

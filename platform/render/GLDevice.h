@@ -25,7 +25,10 @@ public:
     GLDevice(const GLDevice&) = delete;
     GLDevice& operator=(const GLDevice&) = delete;
 
-    void Execute(const RenderSystem::FramePlan& plan, const FogSettings& fog, const Color& ambient, int width, int height);
+    // `scale` below 1 draws the cameras into a smaller picture that is then stretched over the
+    // screen: fewer pixels to fill where the rasteriser is the bottleneck.
+    void Execute(const RenderSystem::FramePlan& plan, const FogSettings& fog, const Color& ambient, int width, int height,
+                 float scale = 1.f);
     bool ReadPixels(const PixelRect& rect, std::vector<uint8_t>& rgbTopDown);
 
 private:
@@ -35,7 +38,7 @@ private:
         GLuint id = 0;
         GLint model = -1, normalMatrix = -1, viewProjection = -1, lightViewProjection = -1, cameraPosition = -1;
         GLint mainTex = -1, shadowMap = -1, color = -1, lit = -1, receiveShadows = -1, shadowStrength = -1;
-        GLint shadowTexel = -1, lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
+        GLint lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
         GLint topColor = -1, bottomColor = -1;
         // Locations of material properties by uniform name, filled as they are met.
         std::vector<std::pair<std::string, GLint>> extra;
@@ -62,6 +65,9 @@ private:
     GpuMesh& Upload(const Mesh& mesh);
     GLuint Bind(const Texture* texture);
     void EnsureShadowMap(int size);
+    // The scaled picture's framebuffer at this size (made or remade when the size changes).
+    void EnsureScaledTarget(int width, int height);
+    void DrawSky(const RenderSystem::CameraPass& pass);
     void StreamBatches(const RenderSystem::FramePlan& plan);
     void DrawShadowPass(const RenderSystem::FramePlan& plan);
     void DrawCamera(const RenderSystem::FramePlan& plan, const RenderSystem::CameraPass& pass, const FogSettings& fog,
@@ -79,6 +85,8 @@ private:
     std::vector<float> m_uploadScratch;
     GLuint m_shadowFbo = 0, m_shadowTexture = 0;
     int m_shadowSize = 0;
+    GLuint m_scaledFbo = 0, m_scaledColor = 0, m_scaledDepth = 0;
+    int m_scaledWidth = 0, m_scaledHeight = 0;
     GLint m_targetFramebuffer = 0;
     std::unordered_map<uint32_t, GpuMesh> m_meshes;
     std::unordered_map<uint32_t, GpuTexture> m_textures;

@@ -38,6 +38,7 @@ Mesh::Mesh(const Mesh& other)
       m_uv(other.m_uv),
       m_colors(other.m_colors),
       m_triangles(other.m_triangles),
+      m_parts(other.m_parts),
       m_bounds(other.m_bounds),
       m_id(s_nextMeshId++) {}
 
@@ -57,6 +58,7 @@ void Mesh::SetVertices(const std::vector<Vector3>& vertices) {
         m_triangles.clear();
     }
     m_vertices.assign(vertices.begin(), vertices.end());
+    m_parts.clear();
     RecalculateBounds();
     Touch();
 }
@@ -96,6 +98,7 @@ bool Mesh::SetTriangles(const std::vector<uint32_t>& triangles) {
         return false;
     }
     m_triangles.assign(triangles.begin(), triangles.end());
+    m_parts.clear();
     Touch();
     return true;
 }
@@ -106,6 +109,7 @@ void Mesh::Clear() {
     m_uv.clear();
     m_colors.clear();
     m_triangles.clear();
+    m_parts.clear();
     m_bounds = {};
     Touch();
 }
@@ -157,15 +161,33 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& instances) {
     m_uv.reserve(vertexTotal);
     m_colors.reserve(vertexTotal);
     m_triangles.reserve(indexTotal);
+    m_parts.reserve(m_parts.size() + instances.size() / PART_INSTANCES + 1);
 
+    size_t inPart = 0;
+    Vector3 partLo(0.f), partHi(0.f);
+    auto closePart = [&] {
+        if (inPart == 0) return;
+        MeshPart& part = m_parts.back();
+        part.indexCount = static_cast<uint32_t>(m_triangles.size()) - part.firstIndex;
+        part.bounds.center = (partLo + partHi) * 0.5f;
+        part.bounds.extents = (partHi - partLo) * 0.5f;
+        inPart = 0;
+    };
     for (const CombineInstance& instance : instances) {
         const Mesh* source = instance.mesh;
         if (!source || source == this) continue;
         const uint32_t base = static_cast<uint32_t>(m_vertices.size());
+        if (inPart == 0) {
+            m_parts.push_back({static_cast<uint32_t>(m_triangles.size()), 0, {}});
+            partLo = Vector3(1e30f);
+            partHi = Vector3(-1e30f);
+        }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(instance.transform)));
         const size_t n = source->VertexCount();
         for (size_t i = 0; i < n; ++i) {
             m_vertices.push_back(Vector3(instance.transform * Vector4(source->m_vertices[i], 1.f)));
+            partLo = glm::min(partLo, m_vertices.back());
+            partHi = glm::max(partHi, m_vertices.back());
             if (i < source->m_normals.size()) {
                 const Vector3 normal = normalMatrix * source->m_normals[i];
                 const float length = glm::length(normal);
@@ -184,7 +206,9 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& instances) {
             m_triangles.push_back(base + (mirrored ? tris[t + 2] : tris[t + 1]));
             m_triangles.push_back(base + (mirrored ? tris[t + 1] : tris[t + 2]));
         }
+        if (++inPart == PART_INSTANCES) closePart();
     }
+    closePart();
     RecalculateBounds();
     Touch();
 }

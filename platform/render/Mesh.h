@@ -23,6 +23,14 @@ struct Bounds {
 
 class Mesh;
 
+// A run of a mesh's triangles and the box around them. A combined mesh is cut into parts so the
+// render system can leave out the parts a camera does not see (most of a tall record tower).
+struct MeshPart {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    Bounds bounds;
+};
+
 // One mesh placed by a matrix, for Mesh::CombineMeshes.
 struct CombineInstance {
     const Mesh* mesh = nullptr;
@@ -68,8 +76,13 @@ public:
     void RecalculateNormals();
 
     // Appends every instance, transformed into this mesh's space. Meshes without colours
-    // contribute white vertices; without normals, zero normals; without UVs, (0, 0).
+    // contribute white vertices; without normals, zero normals; without UVs, (0, 0). The
+    // appended triangles are cut into parts of PART_INSTANCES instances each.
     void CombineMeshes(const std::vector<CombineInstance>& instances);
+    static constexpr size_t PART_INSTANCES = 16;
+    // In index order, covering the triangles CombineMeshes added; empty for a mesh made any
+    // other way (any later edit of the positions or triangles empties it).
+    const std::vector<MeshPart>& Parts() const { return m_parts; }
 
     // Bumped on every change; the GPU side re-uploads when it differs from what it holds.
     uint64_t Version() const { return m_version; }
@@ -88,6 +101,7 @@ private:
     std::vector<Vector2> m_uv;
     std::vector<Color> m_colors;
     std::vector<uint32_t> m_triangles;
+    std::vector<MeshPart> m_parts;
     Bounds m_bounds;
     uint64_t m_version = 1;
     uint32_t m_id;

@@ -17,6 +17,26 @@ namespace Platform {
 namespace {
 
 constexpr int UI_LAYER = 5;
+constexpr float MIN_RENDER_SCALE = 0.25f;
+// Shadow-map texels per screen pixel across the shadowed box, and the smallest map worth making.
+constexpr float SHADOW_TEXELS_PER_PIXEL = 1.25f;
+constexpr int MIN_SHADOW_RESOLUTION = 256;
+
+// Texels for a shadow map spanning `span` world units seen by `camera` from `distance`: as many
+// as the screen has pixels across that span, a power of two. It grows at once but shrinks only
+// when well under half of `current`, so a camera moving about a boundary keeps its map.
+int ShadowResolution(const Camera& camera, float span, float distance, float renderScale, int most, int current) {
+    const float pixels = static_cast<float>(camera.PixelHeight()) * renderScale;
+    const float viewHeight = camera.Orthographic()
+                                 ? camera.OrthographicSize() * 2.f
+                                 : 2.f * std::max(distance, camera.NearClip()) * std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
+    const float wanted = span / std::max(viewHeight, 1e-3f) * pixels * SHADOW_TEXELS_PER_PIXEL;
+    int size = MIN_SHADOW_RESOLUTION;
+    while (size < most && static_cast<float>(size) < wanted) size *= 2;
+    size = std::min(size, std::max(most, 1));
+    if (size < current && current <= most && wanted > static_cast<float>(current) * 0.4f) return current;
+    return size;
+}
 
 const Material& DefaultMaterial() {
     static const Material s_default(Shader::Lit());
@@ -56,8 +76,7 @@ bool HierarchyBefore(const Transform& a, const Transform& b) {
     return pathA[i]->SiblingIndex() < pathB[j]->SiblingIndex();
 }
 
-void WorldBounds(const Mesh& mesh, const Matrix4& matrix, Vector3& lo, Vector3& hi) {
-    const Bounds& b = mesh.GetBounds();
+void WorldBounds(const Bounds& b, const Matrix4& matrix, Vector3& lo, Vector3& hi) {
     const Vector3 center = Vector3(matrix * Vector4(b.center, 1.f));
     // Extents of a transformed box: the absolute matrix applied to the local extents.
     const glm::mat3 m(matrix);
@@ -71,6 +90,28 @@ void WorldBounds(const Mesh& mesh, const Matrix4& matrix, Vector3& lo, Vector3& 
 }
 
 }  // namespace
+
+Frustum Frustum::Of(const Matrix4& viewProjection) {
+    // Each plane is a sum or difference of the matrix's last row with another row.
+    const Matrix4 t = glm::transpose(viewProjection);
+    Frustum f;
+    f.planes[0] = t[3] + t[0];
+    f.planes[1] = t[3] - t[0];
+    f.planes[2] = t[3] + t[1];
+    f.planes[3] = t[3] - t[1];
+    f.planes[4] = t[3] + t[2];
+    f.planes[5] = t[3] - t[2];
+    return f;
+}
+
+bool Frustum::Intersects(const Vector3& lo, const Vector3& hi) const {
+    for (const Vector4& p : planes) {
+        // The box corner farthest along the plane's normal; if even it is outside, all are.
+        const Vector3 corner(p.x >= 0.f ? hi.x : lo.x, p.y >= 0.f ? hi.y : lo.y, p.z >= 0.f ? hi.z : lo.z);
+        if (p.x * corner.x + p.y * corner.y + p.z * corner.z + p.w < 0.f) return false;
+    }
+    return true;
+}
 
 FogSettings& RenderSettings::Fog() { return Engine::Current().System<RenderSystem>().Fog(); }
 Color& RenderSettings::AmbientLight() { return Engine::Current().System<RenderSystem>().AmbientLight(); }
@@ -100,6 +141,8 @@ void RenderSystem::Register(Light& light) {
     if (std::find(m_lights.begin(), m_lights.end(), &light) == m_lights.end()) m_lights.push_back(&light);
 }
 void RenderSystem::Unregister(Light& light) { RemoveFrom(m_lights, &light); }
+
+void RenderSystem::SetRenderScale(float scale) { m_renderScale = std::clamp(scale, MIN_RENDER_SCALE, 1.f); }
 
 void RenderSystem::SetMainCamera(Camera* camera) { m_main = Ref<Camera>(camera); }
 
@@ -140,7 +183,13 @@ void RenderSystem::PlanShadows(Camera* main) {
 
     const Vector3 eye = main->GetTransform().Position();
     const float reach2 = m_shadowDistance * m_shadowDistance;
-    Vector3 lo(1e30f), hi(-1e30f);
+    const Vector3 dir = light->Direction();
+    const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0.f, 0.f, 1.f) : Vector3(0.f, 1.f, 0.f);
+    // Light space: a rotation looking along the light. Boxes are fitted there, so the map covers
+    // what the light sees of the receivers and nothing around them.
+    const Matrix4 lightRotation = glm::lookAt(Vector3(0.f), dir, up);
+    const Frustum view = Frustum::Of(main->ProjectionMatrix() * main->ViewMatrix());
+    Vector3 receiversLo(1e30f), receiversHi(-1e30f), castersLo(1e30f), castersHi(-1e30f);
     const uint32_t first = static_cast<uint32_t>(m_plan.items.size());
     for (Renderer* r : m_renderers) {
         const Object& object = r->GetObject();
@@ -151,37 +200,70 @@ void RenderSystem::PlanShadows(Camera* main) {
         const Mesh* mesh = r->RenderMesh();
         if (!mesh || mesh->Triangles().empty()) continue;
         const Matrix4 matrix = r->RenderMatrix();
-        const Vector3 center = Vector3(matrix * Vector4(mesh->GetBounds().center, 1.f));
+        Vector3 lo(1e30f), hi(-1e30f);
+        WorldBounds(mesh->GetBounds(), matrix, lo, hi);
+        const Vector3 center = (lo + hi) * 0.5f;
         const Vector3 offset = center - eye;
         if (glm::dot(offset, offset) > reach2) continue;
-        WorldBounds(*mesh, matrix, lo, hi);
+        // Only receivers in view need shadow; a caster matters only where it shades one of them.
+        const Bounds world{center, (hi - lo) * 0.5f};
+        if (r->ReceiveShadows() && view.Intersects(lo, hi)) WorldBounds(world, lightRotation, receiversLo, receiversHi);
         if (r->CastShadows()) {
+            WorldBounds(world, lightRotation, castersLo, castersHi);
             // Small casters first so they merge into one draw.
             const float large = mesh->VertexCount() > MAX_BATCH_VERTICES ? 1.f : 0.f;
             m_plan.items.push_back({r, mesh, material, matrix, 0, large, 0, 0, false});
         }
     }
-    if (m_plan.items.size() == first) return;
+    if (m_plan.items.size() == first || receiversLo.x > receiversHi.x) {
+        m_plan.items.resize(first);
+        return;
+    }
     std::sort(m_plan.items.begin() + first, m_plan.items.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
 
-    // An orthographic box around everything that casts or receives, seen along the light.
-    const Vector3 center = (lo + hi) * 0.5f;
-    const float radius = std::max(glm::length(hi - lo) * 0.5f, 0.01f);
-    const Vector3 dir = light->Direction();
-    const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0.f, 0.f, 1.f) : Vector3(0.f, 1.f, 0.f);
-    const Matrix4 view = glm::lookAt(center - dir * (radius * 2.f), center, up);
-    const Matrix4 projection = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
+    // The map spans the receivers across the light; in depth it reaches back to every caster
+    // toward the light (light space looks down -z, so nearer the light is larger z).
+    constexpr float MARGIN = 0.05f;
+    const Vector2 lo2 = Vector2(receiversLo) - MARGIN, hi2 = Vector2(receiversHi) + MARGIN;
+    const float nearZ = std::max(receiversHi.z, castersHi.z) + MARGIN;
+    const float farZ = receiversLo.z - MARGIN;
+    const Matrix4 projection = glm::ortho(lo2.x, hi2.x, lo2.y, hi2.y, -nearZ, -farZ);
     pass.active = true;
     pass.light = light;
-    pass.lightViewProjection = projection * view;
+    pass.lightViewProjection = projection * lightRotation;
+    const float span = std::max(hi2.x - lo2.x, hi2.y - lo2.y);
+    const Vector3 receiversCenter = Vector3(glm::inverse(lightRotation) * Vector4((receiversLo + receiversHi) * 0.5f, 1.f));
+    pass.resolution = ShadowResolution(*main, span, glm::length(receiversCenter - eye), m_renderScale,
+                                       light->ShadowResolution(), m_shadowResolution);
+    m_shadowResolution = pass.resolution;
     pass.firstBatch = static_cast<uint32_t>(m_plan.batches.size());
     AddBatches(first, true);
     pass.batchCount = static_cast<uint32_t>(m_plan.batches.size()) - pass.firstBatch;
 }
 
+bool RenderSystem::CullParts(const Frustum& view, DrawItem& item) {
+    const std::vector<MeshPart>& parts = item.mesh->Parts();
+    if (parts.size() < 2) return true;
+    size_t first = parts.size(), last = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].indexCount == 0) continue;
+        Vector3 lo(1e30f), hi(-1e30f);
+        WorldBounds(parts[i].bounds, item.matrix, lo, hi);
+        if (!view.Intersects(lo, hi)) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    if (first == parts.size()) return false;
+    if (first == 0 && last + 1 == parts.size()) return true;
+    item.firstIndex = parts[first].firstIndex;
+    item.indexCount = parts[last].firstIndex + parts[last].indexCount - item.firstIndex;
+    return true;
+}
+
 void RenderSystem::PlanCamera(Camera& camera) {
     const bool graphics = m_device != nullptr;
+    const Frustum view = Frustum::Of(camera.ProjectionMatrix() * camera.ViewMatrix());
     const Transform& t = camera.GetTransform();
     const Vector3 eye = t.Position();
     const Vector3 forward = t.Forward();
@@ -196,8 +278,10 @@ void RenderSystem::PlanCamera(Camera& camera) {
         if (material->GetShader().sky) continue;
         const Matrix4 matrix = r->RenderMatrix();
         const Vector3 center = Vector3(matrix * Vector4(mesh->GetBounds().center, 1.f));
-        m_plan.items.push_back({r, mesh, material, matrix, material->BatchKey(), glm::dot(center - eye, forward),
-                                r->SortingOrder(), sequence++, r->ReceiveShadows()});
+        DrawItem item{r, mesh, material, matrix, material->BatchKey(), glm::dot(center - eye, forward),
+                      r->SortingOrder(), sequence++, r->ReceiveShadows()};
+        if (mesh->VertexCount() > MAX_BATCH_VERTICES && !CullParts(view, item)) continue;
+        m_plan.items.push_back(item);
     }
     std::sort(m_plan.items.begin() + first, m_plan.items.end(), [](const DrawItem& a, const DrawItem& b) {
         const int qa = Queue(*a.material), qb = Queue(*b.material);
@@ -205,6 +289,7 @@ void RenderSystem::PlanCamera(Camera& camera) {
         if (qa == 0) {
             if (a.key != b.key) return a.key < b.key;
             if (a.receiveShadows != b.receiveShadows) return a.receiveShadows < b.receiveShadows;
+            if (a.distance != b.distance) return a.distance < b.distance;  // nearest first
             return a.sequence < b.sequence;
         }
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
@@ -238,7 +323,7 @@ void RenderSystem::OnRender() {
         return;
     }
     Plan();
-    if (m_device) m_device->Execute(m_plan, m_fog, m_ambient, engine.ScreenWidth(), engine.ScreenHeight());
+    if (m_device) m_device->Execute(m_plan, m_fog, m_ambient, engine.ScreenWidth(), engine.ScreenHeight(), m_renderScale);
 }
 
 void RenderSystem::Plan() {
@@ -274,7 +359,7 @@ void RenderSystem::Plan() {
             m_stats.visibleRenderers += static_cast<int>(batch.count);
             if (batch.count > 1) m_stats.batchedRenderers += static_cast<int>(batch.count);
             for (uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
-                m_stats.triangles += m_plan.items[i].mesh->Triangles().size() / 3;
+                m_stats.triangles += m_plan.items[i].IndexCount() / 3;
             }
         }
     }

@@ -10,6 +10,10 @@
 // headless round spends its frames on the game, not on sorting draws nobody will see. The first
 // ask plans the frame just run; from then on every frame is planned at its render step.
 //
+// Fragments, not draws, are what a software rasteriser pays for, so opaque draws go nearest
+// first (hidden pixels then fail the depth test before they are shaded), the sky comes after
+// them, and the shadow map is only as fine as the main camera sees the shadowed objects.
+//
 // Batching: neighbouring draws of small meshes (up to MAX_BATCH_VERTICES each) whose materials
 // draw identically and that agree on shadow receiving are merged into one draw, their vertices
 // moved into world space on the CPU. Large meshes (a merged record stack) are one draw each.
@@ -42,6 +46,14 @@ struct RenderStats {
     size_t triangles = 0;
 };
 
+// The six planes of a view volume, for telling boxes in view from boxes outside it.
+struct Frustum {
+    Vector4 planes[6];  // inside where dot(plane.xyz, p) + plane.w >= 0
+    static Frustum Of(const Matrix4& viewProjection);
+    // False only for a box wholly outside one plane (a box near a corner may pass).
+    bool Intersects(const Vector3& lo, const Vector3& hi) const;
+};
+
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
@@ -68,6 +80,10 @@ public:
     // Only renderers whose bounds centre lies this close to the main camera shape the shadow map.
     float ShadowDistance() const { return m_shadowDistance; }
     void SetShadowDistance(float d) { m_shadowDistance = d; }
+    // Share of the screen's width and height the cameras draw at (0.25..1); the picture is then
+    // stretched over the screen. Below 1 it trades sharpness for fewer pixels to fill.
+    float RenderScale() const { return m_renderScale; }
+    void SetRenderScale(float scale);
 
     const RenderStats& LastFrameStats() {
         KeepStatistics();
@@ -97,6 +113,11 @@ public:
         int sortingOrder;
         int sequence;
         bool receiveShadows;
+        // The triangles drawn: a combined mesh draws only the span of its parts in view
+        // (indexCount 0 draws the whole mesh).
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        size_t IndexCount() const { return indexCount ? indexCount : mesh->Triangles().size(); }
     };
     // Consecutive items drawn by one draw call.
     struct Batch {
@@ -117,6 +138,7 @@ public:
         bool active = false;
         Light* light = nullptr;
         Matrix4 lightViewProjection{1.f};
+        int resolution = 0;  // side of the shadow map in texels
         uint32_t firstBatch = 0;
         uint32_t batchCount = 0;
     };
@@ -136,6 +158,8 @@ private:
     void Plan();
     void PlanShadows(Camera* main);
     void PlanCamera(Camera& camera);
+    // False when none of the mesh's parts is in view; otherwise the item draws the span of them that is.
+    static bool CullParts(const Frustum& view, DrawItem& item);
     void AddBatches(uint32_t firstItem, bool depthOnly);
 
     std::vector<Renderer*> m_renderers;
@@ -146,6 +170,8 @@ private:
     FogSettings m_fog;
     Color m_ambient{0.5f, 0.5f, 0.55f, 1.f};
     float m_shadowDistance = 40.f;
+    float m_renderScale = 1.f;
+    int m_shadowResolution = 0;  // the last frame's, which the next keeps unless far off
     FramePlan m_plan;
     RenderStats m_stats;
     std::vector<std::function<void()>> m_endOfFrame;

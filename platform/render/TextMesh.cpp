@@ -43,6 +43,12 @@ TTF_Font* FontOfSize(int pixels) {
     return nullptr;
 }
 
+int NextPowerOfTwo(int n) {
+    int p = 1;
+    while (p < n && p < (1 << 14)) p <<= 1;
+    return p;
+}
+
 }  // namespace
 
 TextMesh::TextMesh() : m_mesh(Primitives::CreateQuad()) {
@@ -127,14 +133,28 @@ void TextMesh::Rasterize() {
         Debug::LogWarning(fmt::format("3D text '{}' could not be rendered: {}", m_text, TTF_GetError()));
         return;
     }
-    m_texture = Texture::FromSurface(surface, "Text");
+    // One texture for the life of the text, refilled on every change: a new one per change
+    // would churn GPU textures and fragment the heap over a long round of changing scores. Its
+    // sides are powers of two that only grow, so most changes fit the texture as it is, and the
+    // software rasteriser keeps the one shader it built for such textures instead of compiling
+    // another (a visible hitch) whenever a text's size happens to change between kinds.
+    const int width = std::max(NextPowerOfTwo(surface->w), m_texture ? m_texture->Width() : 1);
+    const int height = std::max(NextPowerOfTwo(surface->h), m_texture ? m_texture->Height() : 1);
+    const Vector2 used(static_cast<float>(surface->w), static_cast<float>(surface->h));
+    if (!m_texture) {
+        m_texture = std::make_shared<Texture>(1, 1);
+        m_texture->SetName("Text");
+        m_texture->SetWrap(TextureWrap::Clamp);
+        GetMaterial().SetMainTexture(m_texture);
+    }
+    const bool ok = m_texture->CopyFromSurface(surface, width, height);
     SDL_FreeSurface(surface);
-    if (!m_texture) return;
-    m_texture->SetWrap(TextureWrap::Clamp);
-    GetMaterial().SetMainTexture(m_texture);
+    if (!ok) return;
+    const Vector2 corner(used.x / static_cast<float>(width), used.y / static_cast<float>(height));
+    m_mesh->SetUV({{0.f, 0.f}, {corner.x, 0.f}, {corner.x, corner.y}, {0.f, corner.y}});
     const float lineHeight = static_cast<float>(std::max(TTF_FontLineSkip(font), 1));
     const float scale = m_characterSize / lineHeight;
-    Layout(static_cast<float>(m_texture->Width()) * scale, static_cast<float>(m_texture->Height()) * scale);
+    Layout(used.x * scale, used.y * scale);
 }
 
 void TextMesh::PrepareForCamera(const Camera& camera, bool withGraphics) {

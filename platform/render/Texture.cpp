@@ -37,21 +37,37 @@ std::shared_ptr<Texture> MissingTexture(const std::string& name) {
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* loaded, const std::string& name) {
     if (!loaded) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    if (!rgba) return nullptr;
-    auto texture = std::make_shared<Texture>(rgba->w, rgba->h);
+    auto texture = std::make_shared<Texture>(1, 1);
     texture->SetName(name);
-    SDL_LockSurface(rgba);
-    auto& pixels = texture->MutablePixels();
-    const size_t row = static_cast<size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-        std::memcpy(pixels.data() + static_cast<size_t>(rgba->h - 1 - y) * row, src, row);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    texture->Apply();
+    if (!texture->CopyFromSurface(loaded)) return nullptr;
     return texture;
+}
+
+bool Texture::CopyFromSurface(SDL_Surface* surface) { return surface && CopyFromSurface(surface, surface->w, surface->h); }
+
+bool Texture::CopyFromSurface(SDL_Surface* surface, int width, int height) {
+    if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+    width = std::max(width, surface->w);
+    height = std::max(height, surface->h);
+    const size_t row = static_cast<size_t>(width) * 4;
+    const size_t bytes = row * static_cast<size_t>(height);
+    // Some room to spare, so text that grows by a digit does not reallocate every time.
+    if (m_pixels.capacity() < bytes) m_pixels.reserve(bytes + bytes / 4);
+    m_pixels.assign(bytes, 0);
+    SDL_LockSurface(surface);
+    bool ok = true;
+    // Row by row straight into place, bottom row first, without an intermediate surface.
+    for (int y = 0; y < surface->h && ok; ++y) {
+        const auto* src = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        uint8_t* dst = m_pixels.data() + static_cast<size_t>(surface->h - 1 - y) * row;
+        ok = SDL_ConvertPixels(surface->w, 1, surface->format->format, src, surface->pitch, SDL_PIXELFORMAT_ABGR8888, dst,
+                               static_cast<int>(row)) == 0;
+    }
+    SDL_UnlockSurface(surface);
+    m_width = width;
+    m_height = height;
+    Apply();
+    return ok;
 }
 
 Texture::Texture(int width, int height, Color fill)

@@ -29,6 +29,13 @@ public:
     static std::shared_ptr<Texture> Decode(const void* bytes, size_t size, const std::string& nameForLog);
     // A copy of an SDL surface of any pixel format (rows flipped so row 0 is the bottom).
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, const std::string& name);
+    // Replaces the size and pixels with the surface's (rows flipped), keeping this texture's
+    // identity, so the GPU side refreshes one texture instead of making a new one. The pixel
+    // storage only grows. False when the surface's format cannot be converted.
+    bool CopyFromSurface(SDL_Surface* surface);
+    // The same into the lower-left corner of a texture of at least `width` x `height` (the rest
+    // cleared to transparent), so a texture can keep one size while its contents change.
+    bool CopyFromSurface(SDL_Surface* surface, int width, int height);
     // A one-texel white texture: what a material without a main texture samples.
     static const std::shared_ptr<Texture>& White();
 

@@ -54,6 +54,36 @@ TEST(Texture, APngLoadsWithItsBottomRowFirst) {
     std::filesystem::remove_all(dir);
 }
 
+// Text refills one texture on every change: size, pixels and row order must follow each new
+// surface whatever its format, while the texture stays the same one for the GPU side.
+TEST(Texture, RefilledFromSurfacesItKeepsItsIdentityAndTakesTheirSizeAndPixels) {
+    auto texture = std::make_shared<Texture>(1, 1);
+    const uint32_t id = texture->Id();
+    struct Case {
+        int w, h;
+        uint32_t format;
+    };
+    const Case cases[] = {{5, 3, SDL_PIXELFORMAT_ARGB8888}, {12, 7, SDL_PIXELFORMAT_ABGR8888}, {2, 9, SDL_PIXELFORMAT_RGB24}};
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, c.format);
+        ASSERT_NE(s, nullptr);
+        // Top row green, the rest dark red, in whatever layout the format has.
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 100, 0, 0, 255));
+        SDL_Rect top{0, 0, c.w, 1};
+        SDL_FillRect(s, &top, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+        const uint64_t version = texture->Version();
+        ASSERT_TRUE(texture->CopyFromSurface(s));
+        SDL_FreeSurface(s);
+        EXPECT_EQ(texture->Id(), id);
+        EXPECT_GT(texture->Version(), version) << "the GPU copy is refreshed";
+        EXPECT_EQ(texture->Width(), c.w);
+        EXPECT_EQ(texture->Height(), c.h);
+        EXPECT_EQ(texture->Pixels().size(), static_cast<size_t>(c.w) * c.h * 4);
+        EXPECT_EQ(texture->GetPixel(c.w - 1, c.h - 1), Color(0.f, 1.f, 0.f, 1.f)) << c.w << "x" << c.h;
+        EXPECT_EQ(texture->GetPixel(0, 0).r, 100.f / 255.f);
+    }
+}
+
 TEST(Texture, AMissingFileIsLoggedAndShowsAsACheckerPlaceholder) {
     ErrorLog log;
     auto texture = Texture::Load("assets/render/no-such-texture.png");
@@ -98,6 +128,28 @@ TEST(ScreenCapture, EncodedJpegDecodesToThePictureSize) {
     EXPECT_GT(r, 200) << "the top row stays on top";
     EXPECT_LT(b, 60);
     SDL_FreeSurface(rgba);
+    SDL_FreeSurface(decoded);
+}
+
+TEST(ScreenCapture, EncodedPngDecodesToTheSamePixels) {
+    const int w = 7, h = 5;
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 37 % 251);
+    std::string png;
+    ASSERT_TRUE(ScreenCapture::EncodePng(rgb, w, h, png));
+    SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+    ASSERT_NE(decoded, nullptr);
+    SDL_Surface* rgbSurface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB24, 0);
+    ASSERT_NE(rgbSurface, nullptr);
+    ASSERT_EQ(rgbSurface->w, w);
+    ASSERT_EQ(rgbSurface->h, h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgbSurface->pixels) + static_cast<size_t>(y) * rgbSurface->pitch;
+        EXPECT_EQ(std::vector<uint8_t>(row, row + w * 3),
+                  std::vector<uint8_t>(rgb.begin() + y * w * 3, rgb.begin() + (y + 1) * w * 3))
+            << "row " << y << " (lossless, top row first)";
+    }
+    SDL_FreeSurface(rgbSurface);
     SDL_FreeSurface(decoded);
 }
 

@@ -77,6 +77,8 @@ TEST_F(RenderPlan, TheSkyIsOneDrawBehindEverything) {
 
 TEST_F(RenderPlan, AMergedStackIsOneDrawOfItsOwn) {
     main->SetClearFlags(CameraClear::SolidColor);
+    // Far enough back to see the whole 250-unit stack, so all of it is drawn.
+    main->GetTransform().SetPosition(Vector3(0.f, 125.f, -400.f));
     auto merged = std::make_shared<Mesh>();
     std::vector<CombineInstance> parts;
     for (int i = 0; i < 500; ++i) parts.push_back({box.get(), glm::translate(Matrix4(1.f), Vector3(0.f, 0.5f * i, 0.f))});
@@ -205,6 +207,41 @@ TEST_F(RenderPlan, UiDrawsFollowTheTransformTreeSoTheLastChildIsOnTop) {
 }  // namespace
 
 namespace {
+
+// A tall merged tower beside a camera that sees only its lower floors: the parts out of view are
+// left out of the draw, which stays one draw of one contiguous run of triangles.
+TEST_F(RenderPlan, AMergedStackDrawsOnlyThePartsInView) {
+    main->SetClearFlags(CameraClear::SolidColor);
+    auto merged = std::make_shared<Mesh>();
+    std::vector<CombineInstance> parts;
+    for (int i = 0; i < 480; ++i) parts.push_back({box.get(), glm::translate(Matrix4(1.f), Vector3(0.f, 0.5f * i, 0.f))});
+    merged->CombineMeshes(parts);
+    ASSERT_EQ(merged->Parts().size(), 480u / Mesh::PART_INSTANCES);
+    Object* stack = Object::Create("stack");
+    stack->AddComponent<MeshFilter>()->SetMesh(merged);
+    stack->AddComponent<MeshRenderer>(lit);
+    struct Case {
+        Vector3 eye;
+        bool drawn;
+        size_t fewestTriangles, mostTriangles;
+    };
+    const Case cases[] = {
+        {{0.f, 3.f, -15.f}, true, 12u * 16u, 12u * 160u},      // the lowest floors only
+        {{0.f, 120.f, -15.f}, true, 12u * 16u, 12u * 160u},    // a band half way up
+        {{0.f, 120.f, -600.f}, true, 12u * 480u, 12u * 480u},  // all of it
+        {{0.f, 600.f, -15.f}, false, 0u, 0u},                  // above the top, looking level
+    };
+    for (const Case& c : cases) {
+        main->GetTransform().SetPosition(c.eye);
+        const RenderStats& stats = Frame();
+        EXPECT_EQ(stats.drawCalls, c.drawn ? 1 : 0) << "eye y " << c.eye.y;
+        EXPECT_GE(stats.triangles, c.fewestTriangles) << "eye y " << c.eye.y;
+        EXPECT_LE(stats.triangles, c.mostTriangles) << "eye y " << c.eye.y;
+        if (!c.drawn) continue;
+        const auto& item = Engine::Current().System<RenderSystem>().LastPlan().items.back();
+        EXPECT_EQ(item.firstIndex % (36u * Mesh::PART_INSTANCES), 0u) << "the run starts at a part";
+    }
+}
 
 // A renderer that counts how often the render system prepares it for a camera.
 class CountingRenderer : public MeshRenderer {
