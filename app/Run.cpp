@@ -27,7 +27,7 @@ public:
     explicit FrameClock(const GlobalOptions& options)
         : m_on(options.frameStats), m_stats(m_on && options.frames > 0 ? static_cast<size_t>(options.frames) : 0) {
         if (m_on && options.frames <= 0) m_stats = Platform::FrameStats(1u << 20);
-        m_quarter = options.frames > 0 ? options.frames / 4 : 0;
+        m_quarter = options.frames >= 4 ? static_cast<size_t>(options.frames / 4) : 0;
     }
     void Start() {
         if (m_on) m_start = std::chrono::steady_clock::now();
@@ -35,8 +35,10 @@ public:
     void Stop() {
         if (!m_on) return;
         m_stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count());
-        // Memory once the first round has settled, to tell growth over a long run from the start-up peak.
-        if (m_stats.Count() == m_quarter) m_quarterPeak = Platform::FrameStats::PeakResidentMiB();
+        // The peak at each quarter of the run tells growth over a long run from the start-up peak.
+        if (m_quarter > 0 && m_stats.Count() % m_quarter == 0 && m_quarters < 4) {
+            m_quarterPeaks[m_quarters++] = Platform::FrameStats::PeakResidentMiB();
+        }
     }
     void Print(bool window) const {
         if (!m_on) return;
@@ -49,12 +51,12 @@ public:
         std::printf("frame-stats after the first frame: longest %.3f ms (frame %d), %d frames over %.0f ms\n",
                     s.longestAfterFirstMs, s.longestAfterFirstFrame, s.framesOverLimitAfterFirst,
                     Platform::FrameStats::HITCH_LIMIT_MS);
-        if (m_quarterPeak > 0.0) {
-            std::printf("frame-stats peak RSS %.1f MiB (%.1f MiB after a quarter of the frames; growth since %.1f MiB)\n",
-                        peak, m_quarterPeak, peak - m_quarterPeak);
-        } else {
-            std::printf("frame-stats peak RSS %.1f MiB\n", peak);
+        std::printf("frame-stats peak RSS %.1f MiB", peak);
+        if (m_quarters == 4) {
+            std::printf(" (by quarters of the run: %.1f / %.1f / %.1f / %.1f MiB)", m_quarterPeaks[0], m_quarterPeaks[1],
+                        m_quarterPeaks[2], m_quarterPeaks[3]);
         }
+        std::printf("\n");
         std::fflush(stdout);
     }
 
@@ -62,7 +64,8 @@ private:
     bool m_on;
     Platform::FrameStats m_stats;
     size_t m_quarter = 0;
-    double m_quarterPeak = 0.0;
+    int m_quarters = 0;
+    double m_quarterPeaks[4] = {};
     std::chrono::steady_clock::time_point m_start;
 };
 }  // namespace
