@@ -39,7 +39,7 @@ one_run() {  # binary cores-row index -> "median p99 longest_after_first peak_rs
     DISPLAY=$display "$bin" --demo stack --autoplay --rounds 1000 --mix 6,3,0 \
       --seed 5 --frames "$frames" --frame-stats --quality "$quality" --data-dir "$data" >"$out" 2>/dev/null
   fi
-  awk '/frame-stats median/ {m=$3; p=$6} /after the first frame/ {l=$8} /peak RSS/ {r=$4}
+  awk '/frame-stats median/ {m=$3; p=$6} /after the first frame/ {l=$7} /peak RSS/ {r=$4}
        END {print m, p, l, r}' "$out"
 }
 
