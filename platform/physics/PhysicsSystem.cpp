@@ -204,6 +204,8 @@ void PhysicsSystem::AddBody(Rigidbody& body, BoxCollider* collider) {
     rb->setGravity(body.m_useGravity ? m_world->getGravity() : btVector3(0.f, 0.f, 0.f));
     body.m_writtenPosition = t.Position();
     body.m_writtenRotation = t.Rotation();
+    body.m_syncedVersion = t.WorldVersion();
+    body.m_stillSteps = 0;
     body.m_inWorld = true;
     m_bodies.push_back(&body);
 }
@@ -226,7 +228,16 @@ void PhysicsSystem::SyncFromTransforms() {
         rb->setUserIndex(body->GetObject().Layer());
         const Transform& t = body->GetTransform();
         if (body->m_kinematic) {
-            rb->setWorldTransform(PlacementOf(t, body->m_center));
+            const uint32_t version = t.WorldVersion();
+            if (version != body->m_syncedVersion) {
+                body->m_syncedVersion = version;
+                body->m_stillSteps = 0;
+                if (rb->getActivationState() == ISLAND_SLEEPING) rb->forceActivationState(DISABLE_DEACTIVATION);
+                rb->setWorldTransform(PlacementOf(t, body->m_center));
+            } else if (body->m_stillSteps < 2 && ++body->m_stillSteps == 2) {
+                // A whole step without moving has brought its velocity to zero: it can rest.
+                rb->forceActivationState(ISLAND_SLEEPING);
+            }
             continue;
         }
         const Vector3 position = t.Position();

@@ -10,8 +10,8 @@
 //
 // Cost: a tower is mostly static colliders that never move. They rest in the world: only those
 // whose transform changed since the last step are placed again and get a new bounding box, so a
-// step costs what moved, not what exists. Static triggers stay awake, as they must notice
-// sleeping bodies too.
+// step costs what moved, not what exists. Kinematic bodies left still (pooled pieces) rest
+// the same way until they move. Static triggers stay awake, as they must notice sleeping bodies too.
 #include <cstdint>
 #include <memory>
 #include <utility>

@@ -71,6 +71,10 @@ private:
     Vector3 m_writtenPosition{0.f};
     Quaternion m_writtenRotation{1.f, 0.f, 0.f, 0.f};
     Vector3 m_center{0.f};
+    // A kinematic body still for whole steps rests (no velocity to work out, no box to refresh)
+    // until its transform's world version changes.
+    uint32_t m_syncedVersion = 0;
+    uint8_t m_stillSteps = 0;
     BoxCollider* m_collider = nullptr;  // the shape while in the world, if it has one
 };
 

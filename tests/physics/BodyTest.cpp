@@ -66,6 +66,23 @@ TEST_F(Bodies, AKinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     EXPECT_GT(box->GetTransform().Position().x, 1.f) << "the dynamic box was pushed along";
 }
 
+// A kinematic body left still rests in the world (like a pooled piece); it must still hold up
+// what falls on it where it now stands, and follow its transform again once moved.
+TEST_F(Bodies, AKinematicBodyAtRestStillHoldsUpWhatFallsOnItAndFollowsWhenMoved) {
+    Rigidbody* shelf = Box(Vector3(10.f, 0.f, 0.f), Vector3(2.f, 0.5f, 2.f));
+    shelf->SetKinematic(true);
+    Seconds(0.5f);
+    shelf->GetTransform().SetPosition(Vector3(20.f, 0.f, 0.f));
+    Seconds(1.f);  // moved once, then still: it rests
+    Rigidbody* box = Box(Vector3(20.f, 3.f, 0.f), Vector3(0.5f, 0.5f, 0.5f));
+    Seconds(2.f);
+    EXPECT_NEAR(box->GetTransform().Position().y, 0.5f, 0.03f) << "it landed on the resting shelf";
+    EXPECT_LT(glm::length(box->Velocity()), 0.05f) << "a resting shelf imparts no velocity";
+    shelf->GetTransform().SetPosition(Vector3(20.f, -10.f, 0.f));
+    Seconds(2.f);
+    EXPECT_LT(box->GetTransform().Position().y, -1.f) << "the shelf moved away from under it, so it fell";
+}
+
 TEST_F(Bodies, MadeKinematicABodyFreezesWhereItIs) {
     Rigidbody* box = Box(Vector3(0.f, 5.f, 0.f));
     box->SetAngularVelocity(Vector3(0.f, 2.f, 0.f));
