@@ -30,18 +30,17 @@ std::string ProfilePath(const GlobalOptions& options, const ProfileArgs& args) {
 // Prints the profile exactly as the file stores it, before any repair.
 int Show(const GlobalOptions& options, const ProfileArgs& args) {
     const std::string path = ProfilePath(options, args);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    const Platform::FileRead file = Platform::ReadWholeFile(path, PlayerSerializer::MAX_FILE_BYTES);
+    if (file.status == Platform::ReadStatus::Missing) {
         std::fprintf(stderr, "tavrin: there is no profile at %s\n", path.c_str());
         return 1;
     }
-    std::optional<std::string> bytes = Platform::ReadWholeFile(path);
-    if (!bytes) {
-        std::fprintf(stderr, "tavrin: %s cannot be read\n", path.c_str());
+    if (!file.Ok()) {
+        std::fprintf(stderr, "tavrin: %s\n", file.reason.c_str());
         return 1;
     }
     std::string error;
-    std::unique_ptr<Player> player = PlayerSerializer::Read(*bytes, error);
+    std::unique_ptr<Player> player = PlayerSerializer::Read(file.bytes, error);
     if (!player) {
         std::fprintf(stderr, "tavrin: %s is not a readable profile: %s\n", path.c_str(), error.c_str());
         return 1;
@@ -52,17 +51,17 @@ int Show(const GlobalOptions& options, const ProfileArgs& args) {
 
 int Repair(const GlobalOptions& options, const ProfileArgs& args) {
     const std::string path = ProfilePath(options, args);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    const Platform::FileRead file = Platform::ReadWholeFile(path, PlayerSerializer::MAX_FILE_BYTES);
+    if (file.status == Platform::ReadStatus::Missing) {
         std::fprintf(stderr, "tavrin: there is no profile at %s\n", path.c_str());
         return 1;
     }
-    std::string error;
-    std::optional<std::string> bytes = Platform::ReadWholeFile(path);
-    if (!bytes || !PlayerSerializer::Read(*bytes, error)) {
+    std::string error = file.reason;
+    if (!file.Ok() || !PlayerSerializer::Read(file.bytes, error)) {
         std::fprintf(stderr, "tavrin: %s is not a readable profile (%s); it is kept aside and a fresh profile takes its place\n",
-                     path.c_str(), bytes ? error.c_str() : "it cannot be read");
+                     path.c_str(), error.c_str());
         Player::LoadOrCreate(path);
+        std::error_code ec;
         return std::filesystem::exists(path, ec) ? 0 : 1;
     }
     Player* player = Player::Load(path, &error);

@@ -1,29 +1,26 @@
 // tavrin texts check [--file PATH]: the translators' check of the text table.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/Registry.h"
 #include "framework/table/TextTableCheck.h"
 #include "framework/table/TextTableFile.h"
 #include "platform/runtime/Culture.h"
+#include "platform/services/AtomicFile.h"
 
 namespace {
 
 using namespace Tavrin::App;
 
 int CheckTexts(const std::string& path, bool withRequiredIds = true) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+    const Platform::FileRead file = Platform::ReadWholeFile(path, Orvix::Table::TextTableFile::MAX_FILE_BYTES);
+    if (!file.Ok()) {
+        std::fprintf(stderr, "tavrin: %s\n", file.status == Platform::ReadStatus::Missing ? (path + " does not exist").c_str() : file.reason.c_str());
         return 1;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    const std::vector<std::string> problems = Orvix::Table::TextTableCheck::Run(content.str(), withRequiredIds);
+    const std::vector<std::string> problems = Orvix::Table::TextTableCheck::Run(file.bytes, withRequiredIds);
     for (const std::string& problem : problems) std::printf("%s: %s\n", path.c_str(), problem.c_str());
     if (!problems.empty()) {
         std::printf("%zu problem%s to fix in %s\n", problems.size(), problems.size() == 1 ? "" : "s", path.c_str());

@@ -144,6 +144,11 @@ const std::vector<std::string>& TextTableCheck::RequiredIds() {
 
 std::vector<std::string> TextTableCheck::Run(std::string_view text, bool withRequiredIds) {
     std::vector<std::string> problems;
+    // The parser takes a NUL for the end of the text, so whatever follows one would go unseen.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        problems.push_back(Where(text, nul) + ": not valid JSON (a NUL byte; nothing may follow the table)");
+        return problems;
+    }
     ErrorPosition sax;
     if (!Json::sax_parse(text.begin(), text.end(), &sax)) {
         problems.push_back(Where(text, sax.position) + ": not valid JSON (" + sax.message + ")");

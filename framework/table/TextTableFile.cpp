@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "framework/core/Log.h"
 #include "platform/core/AssetPath.h"
+#include "platform/runtime/JsonRead.h"
+#include "platform/services/AtomicFile.h"
 
 namespace Orvix::Table {
 
@@ -42,11 +41,13 @@ const std::string* TextTableFile::Column(const TextData& row, std::string_view c
 std::unique_ptr<TextTable> TextTableFile::Read(std::string_view text, std::string_view nameForLog) {
     auto table = std::make_unique<TextTable>();
     const std::string name(nameForLog);
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error("Text table " + name + " is not valid JSON; run 'tavrin texts check' to see where. Texts show their ids.");
+    std::string error;
+    const std::optional<Json> parsed = Platform::ParseJson(text, &error);
+    if (!parsed) {
+        Log::Error("Text table " + name + " is " + error + "; run 'tavrin texts check' to see where. Texts show their ids.");
         return table;
     }
+    const Json& doc = *parsed;
     const Json* rows = doc.is_object() && doc.contains("texts") ? &doc["texts"] : nullptr;
     if (rows == nullptr || !rows->is_array()) {
         Log::Error("Text table " + name + " has no \"texts\" array; texts show their ids.");
@@ -73,14 +74,13 @@ std::unique_ptr<TextTable> TextTableFile::Read(std::string_view text, std::strin
 }
 
 std::unique_ptr<TextTable> TextTableFile::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Text table " + path + " is missing; texts show their ids.");
+    const Platform::FileRead file = Platform::ReadWholeFile(path, MAX_FILE_BYTES);
+    if (!file.Ok()) {
+        Log::Error("Text table " + (file.status == Platform::ReadStatus::Missing ? path + " is missing" : file.reason) +
+                   "; texts show their ids.");
         return std::make_unique<TextTable>();
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return Read(content.str(), path);
+    return Read(file.bytes, path);
 }
 
 std::string TextTableFile::DefaultPath() { return Platform::AssetPath("texts/texts.json"); }

@@ -18,6 +18,8 @@ namespace Orvix::Table {
 
 class TextTableFile {
 public:
+    // A table file past this size is refused unread (the game's whole table is about 60 KiB).
+    static constexpr size_t MAX_FILE_BYTES = 4 << 20;
     // The language codes of the file, in the order of the text table's columns' languages.
     static const std::vector<std::string>& LanguageCodes();
     // The column of a language code ("ko" -> Korean), or null for a code without one.
@@ -27,7 +29,8 @@ public:
     // The table in a file's text. What cannot be read is logged (naming `nameForLog`) and left
     // out; the result is never null, so a broken file shows ids instead of stopping the game.
     static std::unique_ptr<TextTable> Read(std::string_view json, std::string_view nameForLog);
-    // Read of the file at `path`; a missing file logs an error and gives an empty table.
+    // Read of the file at `path`; a missing, oversized or non-regular file logs an error and gives
+    // an empty table.
     static std::unique_ptr<TextTable> Load(const std::string& path);
     // assets/texts/texts.json from the working directory, else from the source tree.
     static std::string DefaultPath();

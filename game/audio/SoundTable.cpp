@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "framework/core/Log.h"
 #include "platform/core/AssetPath.h"
+#include "platform/runtime/JsonRead.h"
+#include "platform/services/AtomicFile.h"
 #include "game/audio/SoundRecipes.h"
 
 namespace Tavrin::Audio {
@@ -41,11 +40,14 @@ SoundTable SoundTable::Defaults() {
 
 SoundTable SoundTable::Read(std::string_view text, std::string_view nameForLog) {
     const std::string file(nameForLog);
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Orvix::Log::Error("Sound table " + file + " is not a JSON object; every generated sound plays under its own name");
+    std::string error;
+    const std::optional<Json> parsed = Platform::ParseJson(text, &error);
+    if (!parsed || !parsed->is_object()) {
+        Orvix::Log::Error("Sound table " + file + " is " + (parsed ? std::string("not a JSON object") : error) +
+                          "; every generated sound plays under its own name");
         return Defaults();
     }
+    const Json& doc = *parsed;
     SoundTable table;
     if (doc.contains("musicVolume")) table.musicVolume = ReadVolume(doc["musicVolume"], 1.f, "musicVolume", file);
     if (doc.contains("effectsVolume")) table.effectsVolume = ReadVolume(doc["effectsVolume"], 1.f, "effectsVolume", file);
@@ -73,6 +75,9 @@ SoundTable SoundTable::Read(std::string_view text, std::string_view nameForLog) 
             if (e.contains("volume")) effect.volume = ReadVolume(e["volume"], 1.f, "the volume of '" + effect.name + "'", file);
             table.effects.push_back(std::move(effect));
         }
+        if (table.effects.empty()) {
+            Orvix::Log::Warning("Sound table " + file + " names no effect that can sound; every effect is silent");
+        }
     } else {
         Orvix::Log::Error("Sound table " + file + " has no \"effects\" array; no named effect will sound");
     }
@@ -80,14 +85,13 @@ SoundTable SoundTable::Read(std::string_view text, std::string_view nameForLog) 
 }
 
 SoundTable SoundTable::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Orvix::Log::Error("Sound table " + path + " is missing; every generated sound plays under its own name");
+    const Platform::FileRead file = Platform::ReadWholeFile(path, MAX_FILE_BYTES);
+    if (!file.Ok()) {
+        Orvix::Log::Error("Sound table " + (file.status == Platform::ReadStatus::Missing ? path + " is missing" : file.reason) +
+                          "; every generated sound plays under its own name");
         return Defaults();
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return Read(content.str(), path);
+    return Read(file.bytes, path);
 }
 
 std::string SoundTable::DefaultPath() { return Platform::AssetPath("sound/sounds.json"); }

@@ -21,6 +21,9 @@ struct SoundTable {
     std::vector<Effect> effects;
     std::map<std::string, std::string, std::less<>> music;  // sub-scene name -> track
 
+    // A table file past this size is refused unread (the game's is under 4 KiB).
+    static constexpr size_t MAX_FILE_BYTES = 1 << 20;
+
     // The table in a file's text. A broken file logs an error naming it and gives Defaults();
     // a broken entry is logged and left out; volumes outside 0..1 are clamped with a warning.
     static SoundTable Read(std::string_view json, std::string_view nameForLog);

@@ -14,6 +14,7 @@
 #include "game/stacking/ContentConfigure.h"
 #include "platform/core/Application.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/SaveFailures.h"
 
 namespace Tavrin {
 namespace {
@@ -46,6 +47,14 @@ int32_t ClampedSum(int64_t sum) {
 const Player::AssetList& EmptyList() {
     static const Player::AssetList s_empty;
     return s_empty;
+}
+
+// The profile remembers where it lives; a relative --data-dir would otherwise store a path that
+// means something else from another working directory.
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -99,26 +108,23 @@ Player* Player::Create(const std::string& filePath) {
     auto player = std::make_unique<Player>();
     player->Initialize();
     player->VerifyData();
-    player->m_filePathName = filePath;
+    player->m_filePathName = AbsolutePath(filePath);
     s_instance = std::move(player);
     return s_instance.get();
 }
 
 Player* Player::Load(const std::string& filePath, std::string* error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(filePath, ec)) {
+    if (error) error->clear();
+    // Anything but a regular file of profile size is refused unread: a FIFO would block, a
+    // symlink to /dev/zero would never end.
+    const Platform::FileRead file = Platform::ReadWholeFile(filePath, PlayerSerializer::MAX_FILE_BYTES);
+    if (file.status == Platform::ReadStatus::Missing) {
         s_instance.reset();
         return nullptr;
     }
-    std::string reason;
+    std::string reason = file.reason;
     std::unique_ptr<Player> player;
-    if (std::filesystem::file_size(filePath, ec) > PlayerSerializer::MAX_FILE_BYTES && !ec) {
-        reason = fmt::format("the file is larger than any profile ({} bytes at most)", PlayerSerializer::MAX_FILE_BYTES);
-    } else if (std::optional<std::string> bytes = Platform::ReadWholeFile(filePath)) {
-        player = PlayerSerializer::Read(*bytes, reason);
-    } else {
-        reason = "the file cannot be read";
-    }
+    if (file.Ok()) player = PlayerSerializer::Read(file.bytes, reason);
     if (!player) {
         Orvix::Log::Warning(fmt::format("The profile {} cannot be loaded: {}", filePath, reason));
         if (error) *error = reason;
@@ -126,34 +132,56 @@ Player* Player::Load(const std::string& filePath, std::string* error) {
         return nullptr;
     }
     player->VerifyData();
-    player->m_filePathName = filePath;
+    player->m_filePathName = AbsolutePath(filePath);
     s_instance = std::move(player);
     return s_instance.get();
 }
 
 Player* Player::LoadOrCreate(const std::string& filePath) {
     Platform::RemoveStrayTemporaries(DirectoryOf(filePath));
-    std::error_code ec;
-    const bool existed = std::filesystem::exists(filePath, ec);
-    if (Player* loaded = Load(filePath)) return loaded;
-    const bool keptAside = !existed || KeepAside(filePath);
+    std::string error;
+    if (Player* loaded = Load(filePath, &error)) return loaded;
+    const bool unreadable = !error.empty();
+    const bool keptAside = !unreadable || KeepAside(filePath);
     Player* fresh = Create(filePath);
     if (keptAside) {
         fresh->Save();
     } else {
-        Orvix::Log::Error("The fresh profile is not saved, so the unreadable one is not overwritten");
+        // Until the unreadable file is out of the way, no save may replace it: the round's
+        // progress lives in memory and each save tries to move the file aside first.
+        fresh->m_unreadableFileInPlace = true;
+        Orvix::Log::Error("This session plays on a fresh profile kept in memory, so the unreadable one is not overwritten");
     }
     return fresh;
 }
 
+void Player::ReportSaveFailure(const std::string& reason) {
+    Platform::SaveFailures::Report("your profile", FilePathName(), reason);
+}
+
 bool Player::Save(std::string* error) {
+    if (m_unreadableFileInPlace) {
+        std::error_code ec;
+        const bool stillThere = std::filesystem::symlink_status(FilePathName(), ec).type() != std::filesystem::file_type::not_found;
+        if (stillThere && !KeepAside(FilePathName())) {
+            const std::string reason = "the unreadable profile there could not be moved aside first";
+            ReportSaveFailure(reason);
+            if (error) *error = reason;
+            return false;
+        }
+        m_unreadableFileInPlace = false;
+    }
     std::string bytes;
     std::string reason = "the profile could not be laid out";
-    if (PlayerSerializer::Write(*this, bytes) && Platform::WriteFileAtomically(FilePathName(), bytes, &reason)) return true;
-    Orvix::Log::Error(fmt::format("The profile cannot be saved to {}: {}", FilePathName(), reason));
+    if (PlayerSerializer::Write(*this, bytes) && Platform::WriteFileAtomically(FilePathName(), bytes, &reason)) {
+        Platform::SaveFailures::Succeeded("your profile");
+        return true;
+    }
+    ReportSaveFailure(reason);
     if (error) *error = reason;
     return false;
 }
+
 
 void Player::Initialize() {
     m_pet = -1;

@@ -60,13 +60,15 @@ public:
     // A fresh profile for `filePath`, made current. It is not saved.
     static Player* Create(const std::string& filePath);
     // The profile in `filePath` (repaired by VerifyData), made current; none when the file is
-    // missing or unreadable. An unreadable file logs a warning with the reason, also put in
-    // `error` when given.
+    // missing or unreadable. An unreadable file (also one that is not a regular file, or larger
+    // than any profile) logs a warning with the reason, also put in `error` when given; for a
+    // missing file `error` is left empty.
     static Player* Load(const std::string& filePath, std::string* error = nullptr);
     // Start-up: removes a temporary left by an interrupted save, loads the profile, and when
     // there is none creates and saves a fresh one. An unreadable file is first kept beside the
     // profile ("player.dat.bad", then ".bad.1", ... never replacing an earlier one); if it
-    // cannot be kept, the fresh profile is not written over it.
+    // cannot be kept, the fresh profile lives in memory and every save first tries again to
+    // move the unreadable file aside, never writing over it.
     static Player* LoadOrCreate(const std::string& filePath);
     // "player.dat" in the application data directory.
     static std::string DefaultFilePath();
@@ -74,7 +76,8 @@ public:
     static void ResetInstance();
 
     // Writes the profile to its file atomically. On failure the old file stays whole, the reason
-    // is logged and returned in `error`, and false is returned.
+    // is reported (SaveFailures: once on standard error until a save works again) and returned in
+    // `error`, and false is returned; the profile in memory is unchanged, for the next save.
     bool Save(std::string* error = nullptr);
     void Initialize();
     void VerifyData();
@@ -159,6 +162,7 @@ private:
     int32_t TrackPoint(MissionType type) const { return type == MissionType::Normal ? m_normalMissionPoint : m_cumulativeMissionPoint; }
     std::optional<std::string>& TrackStart(MissionType type) const { return type == MissionType::Normal ? m_normalMissionStart : m_cumulativeMissionStart; }
     static AssetPtr FindShared(const std::optional<AssetList>& list, int32_t id);
+    void ReportSaveFailure(const std::string& reason);
 
     // Fields in the order of the file.
     int32_t m_version = 0;
@@ -189,6 +193,9 @@ private:
 
     // A start text that could not be read is reported once, not on every frame that asks.
     mutable std::string m_reportedBadStart;
+    // Not part of the file: an unreadable profile could not be moved aside at start, so no save
+    // may replace it until it has been.
+    bool m_unreadableFileInPlace = false;
 };
 
 }  // namespace Tavrin

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
+#include <cctype>
 #include <utility>
 
 #include "framework/core/Log.h"
@@ -12,6 +13,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/runtime/JsonRead.h"
 #include "platform/services/AtomicFile.h"
 
 namespace Tavrin {
@@ -51,6 +53,7 @@ bool ReadColor(const nlohmann::json& value, Color& out) {
         for (size_t i = 0; i + 1 < s.size(); i += 2) {
             const std::string byte = s.substr(i + 1, 2);
             char* end = nullptr;
+            if (!std::isxdigit(static_cast<unsigned char>(byte[0])) || !std::isxdigit(static_cast<unsigned char>(byte[1]))) return false;
             const unsigned long v = std::strtoul(byte.c_str(), &end, 16);
             if (end != byte.c_str() + 2) return false;
             parts[i / 2] = static_cast<unsigned>(v);
@@ -62,7 +65,10 @@ bool ReadColor(const nlohmann::json& value, Color& out) {
         float c[4] = {0.f, 0.f, 0.f, 1.f};
         for (size_t i = 0; i < value.size(); ++i) {
             if (!value[i].is_number()) return false;
-            c[i] = value[i].get<float>();
+            // Channels are fractions; a huge or negative one would blow the fog and the blend.
+            const double channel = value[i].get<double>();
+            if (!(channel >= 0.0 && channel <= 1.0)) return false;
+            c[i] = static_cast<float>(channel);
         }
         out = Color(c[0], c[1], c[2], c[3]);
         return true;
@@ -155,28 +161,42 @@ void ColorController::OnUpdate() {
 std::string ColorController::DefaultColorsPath() { return StackAssets::Path("colors.json"); }
 
 bool ColorController::LoadColors(const std::string& path) {
-    const auto text = Platform::ReadWholeFile(path);
-    const nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!root.is_object()) {
-        Orvix::Log::Warning(fmt::format("Colours file {} is missing or not a JSON object (keeping the configured colours)", path));
+    const Platform::FileRead file = Platform::ReadWholeFile(path, StackAssets::MAX_FILE_BYTES);
+    std::string error = file.status == Platform::ReadStatus::Missing ? path + " is missing" : file.reason;
+    const std::optional<nlohmann::json> parsed = file.Ok() ? Platform::ParseJson(file.bytes, &error) : std::nullopt;
+    if (!parsed || !parsed->is_object()) {
+        if (parsed) error = path + " is not a JSON object";
+        else if (file.Ok()) error = path + " is " + error;
+        Orvix::Log::Warning(fmt::format("Colours file {} (keeping the configured colours)", error));
         return false;
     }
+    const nlohmann::json& root = *parsed;
+    const Platform::JsonFields fields(root, path, Orvix::Log::Warning);
+    static const nlohmann::json s_none;
+    auto member = [](const nlohmann::json& object, const char* name) -> const nlohmann::json& {
+        const auto it = object.find(name);
+        return it == object.end() ? s_none : *it;
+    };
     std::vector<Palette> palettes;
-    if (const auto list = root.find("m_palettes"); list != root.end() && list->is_array()) {
-        for (const auto& entry : *list) {
+    if (const nlohmann::json* list = fields.Array("m_palettes")) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const nlohmann::json& entry = (*list)[i];
             Palette p;
-            if (!entry.is_object() || !ReadColor(entry.value("m_backgroundTop", nlohmann::json()), p.m_backgroundTop) ||
-                !ReadColor(entry.value("m_backgroundBottom", nlohmann::json()), p.m_backgroundBottom)) {
-                Orvix::Log::Warning(fmt::format("Colours file {}: a palette without a valid top and bottom colour is skipped", path));
+            if (!entry.is_object() || !ReadColor(member(entry, "m_backgroundTop"), p.m_backgroundTop) ||
+                !ReadColor(member(entry, "m_backgroundBottom"), p.m_backgroundBottom)) {
+                Orvix::Log::Warning(fmt::format("Colours file {}: palette {} has no valid top and bottom colour; it is skipped", path, i + 1));
                 continue;
             }
-            p.m_name = entry.value("m_name", std::string());
-            ReadColor(entry.value("m_block", nlohmann::json()), p.m_block);
+            const Platform::JsonFields palette = fields.Nested(entry, fmt::format("m_palettes[{}]", i));
+            p.m_name = palette.String("m_name", std::string());
+            if (palette.Has("m_block") && !ReadColor(member(entry, "m_block"), p.m_block)) {
+                Orvix::Log::Warning(fmt::format("Colours file {}: palette {} has an \"m_block\" that is not a colour; it is ignored", path, i + 1));
+            }
             palettes.push_back(std::move(p));
         }
     }
     std::vector<Color> blocks;
-    if (const auto list = root.find("m_blockColors"); list != root.end() && list->is_array()) {
+    if (const nlohmann::json* list = fields.Array("m_blockColors")) {
         for (const auto& entry : *list) {
             Color c;
             if (ReadColor(entry, c)) {
@@ -192,13 +212,11 @@ bool ColorController::LoadColors(const std::string& path) {
     }
     m_palettes = std::move(palettes);
     m_blockColors = std::move(blocks);
-    auto readFloat = [&](const char* name, float& field) {
-        if (const auto it = root.find(name); it != root.end() && it->is_number()) field = it->get<float>();
-    };
-    readFloat("m_gradientTransitionSpeed", m_gradientTransitionSpeed);
-    readFloat("m_feverGradientTransitionSpeed", m_feverGradientTransitionSpeed);
-    readFloat("m_gradientTransitionDelta", m_gradientTransitionDelta);
-    readFloat("m_blockColorTransitionDelta", m_blockColorTransitionDelta);
+    // Speeds are blend factors per second, deltas fractions of a blend step.
+    m_gradientTransitionSpeed = fields.Float("m_gradientTransitionSpeed", m_gradientTransitionSpeed, 0.f, 100.f);
+    m_feverGradientTransitionSpeed = fields.Float("m_feverGradientTransitionSpeed", m_feverGradientTransitionSpeed, 0.f, 100.f);
+    m_gradientTransitionDelta = fields.Float("m_gradientTransitionDelta", m_gradientTransitionDelta, 0.f, 1.f);
+    m_blockColorTransitionDelta = fields.Float("m_blockColorTransitionDelta", m_blockColorTransitionDelta, 0.f, 1.f);
     m_listsPrepared = false;
     return true;
 }

@@ -6,100 +6,84 @@
 
 #include "framework/core/Log.h"
 #include "game/stacking/StackAssets.h"
+#include "platform/runtime/JsonRead.h"
 #include "platform/services/AtomicFile.h"
 
 namespace Tavrin {
 
-namespace {
-
-template <class T>
-bool ReadNumber(const nlohmann::json& value, T& out) {
-    if constexpr (std::is_same_v<T, int>) {
-        if (!value.is_number_integer()) return false;
-        const auto v = value.get<int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) return false;
-        out = static_cast<int>(v);
-    } else {
-        if (!value.is_number()) return false;
-        out = value.get<float>();
-    }
-    return true;
-}
-}  // namespace
-
 std::string ContentConfigure::DefaultTuningPath() { return StackAssets::Path("tuning.json"); }
 
 bool ContentConfigure::LoadTuning(const std::string& path) {
-    const auto text = Platform::ReadWholeFile(path);
-    if (!text) {
-        Orvix::Log::Warning(fmt::format("Tuning file not found: {} (using the built-in values)", path));
+    const Platform::FileRead file = Platform::ReadWholeFile(path, StackAssets::MAX_FILE_BYTES);
+    if (!file.Ok()) {
+        const std::string why = file.status == Platform::ReadStatus::Missing ? "Tuning file not found: " + path : file.reason;
+        Orvix::Log::Warning(why + " (using the built-in values)");
         return false;
     }
-    return ApplyTuning(*text, path);
+    return ApplyTuning(file.bytes, path);
+}
+
+const std::vector<ContentConfigure::Range>& ContentConfigure::Ranges() {
+    // Wide enough for any sensible retune, narrow enough that no value hangs a frame (a continue
+    // of 2^31 blocks), ends no round (a speed of 0) or never ends fever (a gauge of 0).
+    static const std::vector<Range> s_ranges = {
+        {"m_reviewFloor", &ContentConfigure::m_reviewFloor, nullptr, 0, 100000},
+        {"m_minSaveFloor", &ContentConfigure::m_minSaveFloor, nullptr, 0, 10000},
+        {"m_defaultBlockSpeed", nullptr, &ContentConfigure::m_defaultBlockSpeed, 0.5, 100},
+        {"m_maxBlockSpeed", nullptr, &ContentConfigure::m_maxBlockSpeed, 0.5, 100},
+        {"m_blockSpeedDelta", nullptr, &ContentConfigure::m_blockSpeedDelta, 0, 10},
+        {"m_blockSpeedIncreaseScore", &ContentConfigure::m_blockSpeedIncreaseScore, nullptr, 1, 10000},
+        {"m_maxSpeedIncreaseCount", &ContentConfigure::m_maxSpeedIncreaseCount, nullptr, 1, 10000},
+        {"m_blockSpeedIncreaseRateByCombo", nullptr, &ContentConfigure::m_blockSpeedIncreaseRateByCombo, 0, 10},
+        {"m_perfectScaleBonus", nullptr, &ContentConfigure::m_perfectScaleBonus, 0, 10},
+        {"m_perfectRange", nullptr, &ContentConfigure::m_perfectRange, 0.001, 2},
+        {"m_feverMaxCount", &ContentConfigure::m_feverMaxCount, nullptr, 1, 100000},
+        {"m_initFever", &ContentConfigure::m_initFever, nullptr, 0, 100000},
+        {"m_minContinuableFloor", &ContentConfigure::m_minContinuableFloor, nullptr, 0, 100000},
+        {"m_continueStep", &ContentConfigure::m_continueStep, nullptr, 0, 100},
+        {"m_continueScale", nullptr, &ContentConfigure::m_continueScale, 0.1, 20},
+    };
+    return s_ranges;
 }
 
 bool ContentConfigure::ApplyTuning(const std::string& jsonText, const std::string& nameForLog) {
-    const nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);
-    if (!root.is_object()) {
-        Orvix::Log::Warning(fmt::format("Tuning file {} is not a JSON object (using the built-in values)", nameForLog));
+    std::string error;
+    const std::optional<nlohmann::json> root = Platform::ParseJson(jsonText, &error);
+    if (!root || !root->is_object()) {
+        Orvix::Log::Warning(fmt::format("Tuning file {} is {} (using the built-in values)", nameForLog,
+                                        root ? "not a JSON object" : error));
         return false;
     }
-    const nlohmann::json& values = root.contains("ContentConfigure") ? root["ContentConfigure"] : root;
+    const auto section = root->find("ContentConfigure");
+    const nlohmann::json& values = section != root->end() ? *section : *root;
     if (!values.is_object()) {
         Orvix::Log::Warning(fmt::format("Tuning file {}: \"ContentConfigure\" is not an object", nameForLog));
         return false;
     }
-    struct Field {
-        const char* name;
-        int* i;
-        float* f;
-    };
-    const Field fields[] = {
-        {"m_reviewFloor", &m_reviewFloor, nullptr},
-        {"m_minSaveFloor", &m_minSaveFloor, nullptr},
-        {"m_defaultBlockSpeed", nullptr, &m_defaultBlockSpeed},
-        {"m_maxBlockSpeed", nullptr, &m_maxBlockSpeed},
-        {"m_blockSpeedDelta", nullptr, &m_blockSpeedDelta},
-        {"m_blockSpeedIncreaseScore", &m_blockSpeedIncreaseScore, nullptr},
-        {"m_maxSpeedIncreaseCount", &m_maxSpeedIncreaseCount, nullptr},
-        {"m_blockSpeedIncreaseRateByCombo", nullptr, &m_blockSpeedIncreaseRateByCombo},
-        {"m_perfectScaleBonus", nullptr, &m_perfectScaleBonus},
-        {"m_perfectRange", nullptr, &m_perfectRange},
-        {"m_feverMaxCount", &m_feverMaxCount, nullptr},
-        {"m_initFever", &m_initFever, nullptr},
-        {"m_minContinuableFloor", &m_minContinuableFloor, nullptr},
-        {"m_continueStep", &m_continueStep, nullptr},
-        {"m_continueScale", nullptr, &m_continueScale},
-    };
+    const Platform::JsonFields fields(values, nameForLog, Orvix::Log::Warning);
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (!it.key().empty() && it.key()[0] == '_') continue;  // designer's notes
-        const Field* field = nullptr;
-        for (const Field& f : fields) {
-            if (it.key() == f.name) field = &f;
-        }
-        if (!field) {
-            Orvix::Log::Warning(fmt::format("Tuning file {}: unknown value \"{}\" ignored", nameForLog, it.key()));
-            continue;
-        }
-        bool ok;
-        if (field->i) {
-            int v = 0;
-            ok = ReadNumber(it.value(), v);
-            if (ok && field->i == &m_blockSpeedIncreaseScore && v == 0) {
-                Orvix::Log::Warning(fmt::format("Tuning file {}: m_blockSpeedIncreaseScore must not be 0; keeping {}",
-                                                nameForLog, m_blockSpeedIncreaseScore));
-                continue;
-            }
-            if (ok) *field->i = v;
+        bool known = false;
+        for (const Range& range : Ranges()) known = known || it.key() == range.name;
+        if (!known) Orvix::Log::Warning(fmt::format("Tuning file {}: unknown value \"{}\" ignored", nameForLog, it.key()));
+    }
+    for (const Range& range : Ranges()) {
+        if (range.i) {
+            this->*range.i = fields.Int(range.name, this->*range.i, static_cast<int>(range.min), static_cast<int>(range.max));
         } else {
-            float v = 0.f;
-            ok = ReadNumber(it.value(), v);
-            if (ok) *field->f = v;
+            this->*range.f = fields.Float(range.name, this->*range.f, static_cast<float>(range.min), static_cast<float>(range.max));
         }
-        if (!ok) {
-            Orvix::Log::Warning(fmt::format("Tuning file {}: \"{}\" must be a{} number; ignored", nameForLog, it.key(),
-                                            field->i ? "n integer" : ""));
-        }
+    }
+    // Pairs that only make sense in one order.
+    if (m_maxBlockSpeed < m_defaultBlockSpeed) {
+        Orvix::Log::Warning(fmt::format("Tuning file {}: \"m_maxBlockSpeed\" {} is below \"m_defaultBlockSpeed\"; using {}",
+                                        nameForLog, m_maxBlockSpeed, m_defaultBlockSpeed));
+        m_maxBlockSpeed = m_defaultBlockSpeed;
+    }
+    if (m_initFever > m_feverMaxCount) {
+        Orvix::Log::Warning(fmt::format("Tuning file {}: \"m_initFever\" {} is above \"m_feverMaxCount\"; using {}",
+                                        nameForLog, m_initFever, m_feverMaxCount));
+        m_initFever = m_feverMaxCount;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 // assets/stacking/tuning.json so a round can be retuned without a rebuild.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/core/SystemBehaviour.h"
 
@@ -33,14 +34,26 @@ public:
     void Initialize(InitializeCallback callback) override {}
 
     // Applies the values of a tuning file over the current ones. Unknown keys and values of the
-    // wrong type are logged and skipped; a zero speed step (which would divide by zero) is
-    // refused. False when the file is missing or not a JSON object: the defaults stay.
+    // wrong type are logged and skipped; a value outside its range (Ranges()) is clamped into it
+    // with a warning naming the file, the value and the one used. False when the file is
+    // missing, not a regular file, larger than StackAssets::MAX_FILE_BYTES or not a JSON
+    // object: the defaults stay.
     bool LoadTuning(const std::string& path);
     // Same, from the text of a tuning file.
     bool ApplyTuning(const std::string& jsonText, const std::string& nameForLog);
 
     // The shipped tuning file.
     static std::string DefaultTuningPath();
+
+    // The valid range of each tuning value (integers use the int member, the others the float).
+    struct Range {
+        const char* name;
+        int ContentConfigure::*i;
+        float ContentConfigure::*f;
+        double min;
+        double max;
+    };
+    static const std::vector<Range>& Ranges();
 };
 
 }  // namespace Tavrin

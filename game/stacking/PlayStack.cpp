@@ -29,6 +29,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/SaveFailures.h"
 #include "platform/tween/Tween.h"
 
 namespace Tavrin {
@@ -311,10 +312,12 @@ bool PlayStack::Save(const std::string& fileName) {
     record.m_stackData = m_stackDataList;
     const std::string path = Platform::Application::PersistentDataPath() + fileName + ".dat";
     std::string error;
-    if (!Platform::WriteFileAtomically(path, record.ToJson(), &error)) {
-        Orvix::Log::Error(fmt::format("Could not save the stack record {}: {}", path, error));
+    const std::string what = fileName == "highest" ? "your highest tower" : "your latest tower";
+    if (!StackRecordData::KeepAsideIfUnreadable(path, &error) || !Platform::WriteFileAtomically(path, record.ToJson(), &error)) {
+        Platform::SaveFailures::Report(what, path, error);
         return false;
     }
+    Platform::SaveFailures::Succeeded(what);
     return true;
 }
 

@@ -52,15 +52,29 @@ void RecordStack::Prepare() {
 bool RecordStack::Load(const std::string& fileName) {
     Prepare();
     const std::string path = Platform::Application::PersistentDataPath() + fileName + ".dat";
-    const std::optional<std::string> text = Platform::ReadWholeFile(path);
-    if (text && !text->empty()) {
-        const StackRecordData::ParseResult result = m_scratch.FromJson(*text);
-        if (result == StackRecordData::ParseResult::Ok) {
-            Build(m_scratch);
-            return true;
+    std::string reason;
+    size_t trimmed = 0;
+    using Result = StackRecordData::ParseResult;
+    const Result result = m_scratch.LoadFile(path, &reason, &trimmed);
+    if (result == Result::Ok) {
+        if (trimmed > 0) {
+            Orvix::Log::Warning(fmt::format("Stack record {} holds more than {} blocks; the top {} are left out", path,
+                                            StackRecordData::MAX_BLOCKS, trimmed));
         }
-        Orvix::Log::Warning(fmt::format("Stack record {}: {}; showing the demonstration tower", path,
-                                        StackRecordData::Describe(result)));
+        Build(m_scratch);
+        return true;
+    }
+    if (result != Result::Missing) {
+        const std::string why = result == Result::Unreadable ? reason : StackRecordData::Describe(result);
+        // The player's file is moved out of the way now, so the next saved round cannot
+        // replace it unseen; an empty file holds nothing to keep.
+        std::string aside;
+        if (result != Result::Empty) {
+            std::string error;
+            const std::optional<std::string> kept = Platform::KeepAside(path, &error);
+            aside = kept ? "; it is kept as " + *kept : "; it could not be kept aside (" + error + ")";
+        }
+        Orvix::Log::Warning(fmt::format("Stack record {}: {}{}; showing the demonstration tower", path, why, aside));
     }
     BuildDefault();
     return false;

@@ -49,6 +49,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
+#include "platform/runtime/JsonRead.h"
 #include "platform/services/AtomicFile.h"
 
 namespace Tavrin {
@@ -62,13 +63,16 @@ namespace {
 
 json ReadJson(const std::string& directory, const char* file) {
     const std::string path = directory.empty() ? StackAssets::Path(file) : directory + "/" + file;
-    const auto text = Platform::ReadWholeFile(path);
-    json value = text ? json::parse(*text, nullptr, false) : json();
-    if (!value.is_object()) {
-        Orvix::Log::Warning(fmt::format("Scene file {} is missing or not a JSON object; using built-in values", path));
+    const Platform::FileRead read = Platform::ReadWholeFile(path, StackAssets::MAX_FILE_BYTES);
+    std::string error = read.status == Platform::ReadStatus::Missing ? path + " is missing" : read.reason;
+    std::optional<json> value = read.Ok() ? Platform::ParseJson(read.bytes, &error) : std::nullopt;
+    if (!value || !value->is_object()) {
+        if (value) error = path + " is not a JSON object";
+        else if (read.Ok()) error = path + " is " + error;
+        Orvix::Log::Warning(fmt::format("Scene file {}; using built-in values", error));
         return json::object();
     }
-    return value;
+    return std::move(*value);
 }
 
 const json& Section(const json& root, const char* name) {

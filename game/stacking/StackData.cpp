@@ -2,12 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
 
+#include "framework/core/Log.h"
 #include "game/stacking/Entity.h"
+#include "platform/runtime/JsonRead.h"
+#include "platform/services/AtomicFile.h"
 
 namespace Tavrin {
 
@@ -94,17 +98,22 @@ std::string StackRecordData::ToJson() const {
     return out;
 }
 
-StackRecordData::ParseResult StackRecordData::FromJson(std::string_view text) {
+StackRecordData::ParseResult StackRecordData::FromJson(std::string_view text, size_t* trimmed) {
     m_stackData.clear();
+    if (trimmed) *trimmed = 0;
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return ParseResult::Empty;
-    const nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) return ParseResult::NotJson;
+    const std::optional<nlohmann::json> parsed = Platform::ParseJson(text);
+    if (!parsed) return ParseResult::NotJson;
+    const nlohmann::json& root = *parsed;
     if (!root.is_object()) return ParseResult::NoStackData;
     const auto list = root.find("m_stackData");
     if (list == root.end() || !list->is_array()) return ParseResult::NoStackData;
-    if (list->size() > MAX_BLOCKS) return ParseResult::TooLarge;
-    m_stackData.reserve(list->size());
+    m_stackData.reserve(std::min(list->size(), MAX_BLOCKS));
     for (const nlohmann::json& block : *list) {
+        if (m_stackData.size() == MAX_BLOCKS) {
+            if (trimmed) ++*trimmed;
+            continue;
+        }
         // An element that is not an object has no members to match: it reads as a block of
         // zeros, which would be invisible, so it is left out instead.
         if (!block.is_object()) continue;
@@ -115,6 +124,31 @@ StackRecordData::ParseResult StackRecordData::FromJson(std::string_view text) {
     return ParseResult::Ok;
 }
 
+StackRecordData::ParseResult StackRecordData::LoadFile(const std::string& path, std::string* reason, size_t* trimmed) {
+    m_stackData.clear();
+    if (trimmed) *trimmed = 0;
+    const Platform::FileRead file = Platform::ReadWholeFile(path, MAX_FILE_BYTES);
+    if (file.status == Platform::ReadStatus::Missing) return ParseResult::Missing;
+    if (!file.Ok()) {
+        if (reason) *reason = file.reason;
+        return ParseResult::Unreadable;
+    }
+    return FromJson(file.bytes, trimmed);
+}
+
+bool StackRecordData::KeepAsideIfUnreadable(const std::string& path, std::string* error) {
+    StackRecordData probe;
+    const ParseResult result = probe.LoadFile(path);
+    if (result == ParseResult::Ok || result == ParseResult::Missing || result == ParseResult::Empty) return true;
+    std::string keepError;
+    if (const std::optional<std::string> aside = Platform::KeepAside(path, &keepError)) {
+        Orvix::Log::Warning(fmt::format("Stack record {} holds no record ({}); it is kept as {}", path, Describe(result), *aside));
+        return true;
+    }
+    if (error) *error = fmt::format("it holds no record ({}) and could not be moved aside: {}", Describe(result), keepError);
+    return false;
+}
+
 const char* StackRecordData::Describe(ParseResult result) {
     switch (result) {
         case ParseResult::Ok: return "ok";
@@ -122,7 +156,8 @@ const char* StackRecordData::Describe(ParseResult result) {
         case ParseResult::NotJson: return "the file is not valid JSON";
         case ParseResult::NoStackData: return "the file has no \"m_stackData\" array";
         case ParseResult::NoBlocks: return "the record holds no blocks";
-        case ParseResult::TooLarge: return "the record holds too many blocks";
+        case ParseResult::Missing: return "there is no file";
+        case ParseResult::Unreadable: return "the file cannot be read";
     }
     return "unknown";
 }

@@ -29,11 +29,15 @@ public:
 
 class StackRecordData {
 public:
-    // Why a text gave no record; anything but Ok means "build the demonstration tower".
-    enum class ParseResult { Ok, Empty, NotJson, NoStackData, NoBlocks, TooLarge };
+    // Why a text gave no record; anything but Ok means "build the demonstration tower". Missing
+    // and Unreadable (not a regular file, or larger than MAX_FILE_BYTES) come from LoadFile only.
+    enum class ParseResult { Ok, Empty, NotJson, NoStackData, NoBlocks, Missing, Unreadable };
 
-    // A record larger than this is refused instead of building a tower no phone could draw.
-    static constexpr size_t MAX_BLOCKS = 100000;
+    // Blocks beyond this many are left out with a warning: a tower in play is a few thousand
+    // floors at most, and this many still load in a few milliseconds (bench: record load).
+    static constexpr size_t MAX_BLOCKS = 10000;
+    // A record file of MAX_BLOCKS blocks written with long numbers is about 1.8 MB.
+    static constexpr size_t MAX_FILE_BYTES = 4 << 20;
 
     std::vector<StackData> m_stackData;
 
@@ -42,7 +46,14 @@ public:
     std::string ToJson() const;
     // Replaces m_stackData with the record in `text`. On any result but Ok m_stackData is left
     // empty, so a caller never sees half a record.
-    ParseResult FromJson(std::string_view text);
+    // Blocks past MAX_BLOCKS are dropped (the tower's top) and counted in `trimmed`.
+    ParseResult FromJson(std::string_view text, size_t* trimmed = nullptr);
+    // FromJson of the file at `path`, read by the bounded reader; for Unreadable `reason` says why.
+    ParseResult LoadFile(const std::string& path, std::string* reason = nullptr, size_t* trimmed = nullptr);
+    // Before a record is written over `path`: a file there that holds no record (other than an
+    // empty one) is kept aside first, so the player's copy is never lost. False, with `error`,
+    // when it could not be moved; the caller then must not write.
+    static bool KeepAsideIfUnreadable(const std::string& path, std::string* error = nullptr);
 
     static const char* Describe(ParseResult result);
 };

@@ -56,5 +56,6 @@ void RemoveSink(int id) {
 }
 
 void SetStderrEnabled(bool enabled) { s_stderrEnabled = enabled; }
+bool StderrEnabled() { return s_stderrEnabled; }
 
 }  // namespace Platform::Debug

@@ -20,5 +20,6 @@ void RemoveSink(int id);
 
 // Tests and the headless bot silence standard error; sinks still see every line.
 void SetStderrEnabled(bool enabled);
+bool StderrEnabled();
 
 }  // namespace Platform::Debug

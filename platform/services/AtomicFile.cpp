@@ -1,10 +1,12 @@
 #include "platform/services/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -86,17 +88,75 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string bytes;
-    char buffer[16384];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    return bytes;
+namespace {
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+FileRead Refuse(ReadStatus status, std::string reason) {
+    FileRead result;
+    result.status = status;
+    result.reason = std::move(reason);
+    return result;
+}
+
+FileRead TooLarge(const std::string& path, unsigned long long size, size_t maxBytes) {
+    const std::string what = size > maxBytes ? std::to_string(size) + " bytes" : "larger";
+    return Refuse(ReadStatus::TooLarge, path + " is " + what + ", more than the " + std::to_string(maxBytes) +
+                                            " bytes a file of its kind may hold");
+}
+}  // namespace
+
+FileRead ReadWholeFile(const std::string& path, size_t maxBytes) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever. The
+    // descriptor is checked with fstat, so what is read is what was checked.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int saved = errno;
+        if (saved == ENOENT) return Refuse(ReadStatus::Missing, path + " does not exist");
+        if (saved == ELOOP) return Refuse(ReadStatus::NotRegular, path + " is a symlink loop, not a regular file");
+        if (saved == ENOTDIR) return Refuse(ReadStatus::Missing, path + " does not exist (a folder on its path is a file)");
+        return Refuse(ReadStatus::Unreadable, "cannot open " + path + ": " + std::strerror(saved));
+    }
+    struct CloseOnExit {
+        int fd;
+        ~CloseOnExit() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return Refuse(ReadStatus::Unreadable, "cannot inspect " + path + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) {
+        return Refuse(ReadStatus::NotRegular, path + " is " + KindOf(info.st_mode) + ", not a regular file");
+    }
+    const auto statedSize = static_cast<unsigned long long>(info.st_size);
+    if (statedSize > maxBytes) return TooLarge(path, statedSize, maxBytes);
+
+    FileRead result;
+    // The file may grow while it is read (or lie about its size, as some special file systems
+    // do), so the limit holds for the bytes actually read; one byte past it proves it too large.
+    result.bytes.resize(std::min<size_t>(statedSize, maxBytes) + 1);
+    size_t filled = 0;
+    for (;;) {
+        if (filled == result.bytes.size()) {
+            if (filled > maxBytes) return TooLarge(path, 0, maxBytes);
+            result.bytes.resize(std::min(maxBytes + 1, filled * 2 + 4096));
+        }
+        const ssize_t n = ::read(fd, result.bytes.data() + filled, result.bytes.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Refuse(ReadStatus::Unreadable, "cannot read " + path + ": " + std::strerror(errno));
+        }
+        if (n == 0) break;
+        filled += static_cast<size_t>(n);
+    }
+    if (filled > maxBytes) return TooLarge(path, 0, maxBytes);
+    result.bytes.resize(filled);
+    result.status = ReadStatus::Ok;
+    return result;
 }
 
 std::optional<std::string> KeepAside(const std::string& path, std::string* error) {

@@ -13,8 +13,31 @@ namespace Platform {
 // removed, false is returned and `error` (when given) says what failed.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
-// The whole file, or nothing when it does not exist or cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// What ReadWholeFile found.
+enum class ReadStatus {
+    Ok,          // `bytes` holds the whole file
+    Missing,     // nothing at the path (or a symlink to nothing): not an error
+    NotRegular,  // a directory, FIFO, device, socket or a symlink loop
+    TooLarge,    // larger than the reader's limit
+    Unreadable,  // it is a regular file, but opening or reading it failed
+};
+
+struct FileRead {
+    ReadStatus status = ReadStatus::Missing;
+    std::string bytes;
+    // Empty when Ok; otherwise one clause naming the path and why, ready for a log line.
+    std::string reason;
+
+    bool Ok() const { return status == ReadStatus::Ok; }
+    // Something is there but it cannot be used: the player's copy is to be kept aside.
+    bool Refused() const { return status != ReadStatus::Ok && status != ReadStatus::Missing; }
+};
+
+// The one reader of every file the game reads. Symlinks are followed, but only a regular file is
+// read: a FIFO, a device such as /dev/zero, a directory or a symlink loop is refused without
+// blocking (the file is opened with O_NONBLOCK) and without reading a byte. At most `maxBytes`
+// are read; a larger file is refused, never cut short. Each reader states its own limit.
+FileRead ReadWholeFile(const std::string& path, size_t maxBytes);
 
 // Moves an unreadable file the player owns out of the way, to the first free "<path>.bad",
 // "<path>.bad.1", ... name, so a fresh file can take its place without losing it. Returns the

@@ -12,6 +12,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/SaveFailures.h"
 
 namespace Platform {
 namespace {
@@ -68,6 +69,18 @@ bool ParseNumber(std::string_view text, T& out, int base = 10) {
     return ec == std::errc() && ptr == last;
 }
 
+// A store opened and saved by an editor that writes CR LF line ends holds the same entries; the
+// checksum was taken over the LF form, so it still matches once the CRs are gone.
+std::string WithUnixLineEnds(const std::string& text) {
+    if (text.find("\r\n") == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    }
+    return out;
+}
+
 // Nothing is taken from a file that is not whole: the reason is returned instead.
 std::optional<std::string> Parse(const std::string& text, Values& out) {
     out.clear();
@@ -118,23 +131,19 @@ void Load(Store& store) {
     store.loaded = true;
     store.values.clear();
     if (store.path.empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::exists(store.path, ec)) {
+    const FileRead file = ReadWholeFile(store.path, PreferenceStore::MAX_FILE_BYTES);
+    if (file.status == ReadStatus::Missing) {
         Debug::Log("No preference store at " + store.path + " yet; every preference reads its default");
         return;
     }
-    const std::optional<std::string> bytes = ReadWholeFile(store.path);
     Values parsed;
     std::optional<std::string> fault;
-    if (!bytes) {
-        if (!std::filesystem::is_regular_file(store.path, ec)) {
-            // Something else stands where the file should be; it is not ours to move.
-            Debug::LogWarning("The preference store " + store.path + " is not a file; every preference reads its default");
-            return;
-        }
-        fault = "it cannot be read";
+    if (!file.Ok()) {
+        // A FIFO, a device or a directory in its place is moved aside like a damaged file, so
+        // the next save can write the store again.
+        fault = file.reason;
     } else {
-        fault = Parse(*bytes, parsed);
+        fault = Parse(WithUnixLineEnds(file.bytes), parsed);
     }
     if (fault) {
         // Kept aside (never over an earlier one) so the next save cannot destroy it.
@@ -221,9 +230,10 @@ bool PreferenceStore::Save() {
     if (store.path.empty()) return false;
     std::string error;
     if (!WriteFileAtomically(store.path, Serialize(store.values), &error)) {
-        Debug::LogError("Cannot save the preference store: " + error);
+        SaveFailures::Report("your settings", store.path, error);
         return false;
     }
+    SaveFailures::Succeeded("your settings");
     return true;
 }
 

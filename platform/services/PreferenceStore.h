@@ -10,6 +10,7 @@
 // A missing file reads as all defaults. A truncated or garbled one reads as all defaults with a
 // warning, and is kept beside the store as "preferences.bad" so nothing the player had is lost
 // silently. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,8 @@ class PreferenceStore {
 public:
     static constexpr const char* FILE_NAME = "preferences";
     static constexpr const char* BAD_SUFFIX = ".bad";
+    // A store past this size is refused unread as damaged (one holds a handful of keys).
+    static constexpr size_t MAX_FILE_BYTES = 1 << 20;
 
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
     // Keys are non-empty and hold no line breaks; others are refused with an error line.

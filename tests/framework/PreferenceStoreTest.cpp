@@ -7,6 +7,7 @@
 #include "platform/core/HeadlessHost.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/PreferenceStore.h"
+#include "platform/services/SaveFailures.h"
 #include "tests/framework/LogCapture.h"
 #include "tests/framework/TempDir.h"
 
@@ -24,7 +25,10 @@ Platform::HeadlessConfig InDirectory(const std::string& dir) {
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
-    PreferenceStoreTest() : host(InDirectory(dir.Path())) { PreferenceStore::Close(); }
+    PreferenceStoreTest() : host(InDirectory(dir.Path())) {
+        PreferenceStore::Close();
+        Platform::SaveFailures::Reset();
+    }
     ~PreferenceStoreTest() override { PreferenceStore::Close(); }
 
     // What a later run of the game reads.
@@ -190,10 +194,11 @@ TEST_F(PreferenceStoreTest, EachDataDirectoryHasItsOwnStore) {
 }
 
 TEST_F(PreferenceStoreTest, AFailedSaveIsReported) {
-    std::filesystem::create_directories(dir.File("occupied"));
-    PreferenceStore::Open(dir.File("occupied"));
+    // The store's folder is a file: nothing can be written below it.
+    dir.Write("occupied", "x");
+    PreferenceStore::Open(dir.File("occupied") + "/preferences");
     PreferenceStore::SetInt("a", 1);  // kept in memory even though it cannot be written
-    EXPECT_EQ(capture.Count("Cannot save the preference store"), 1u);
+    EXPECT_EQ(capture.Count("your settings could not be saved"), 1u);
     EXPECT_FALSE(PreferenceStore::Save());
     EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
 }

@@ -25,7 +25,10 @@ public:
     const std::string& Path() const { return m_path; }
     std::string File(const std::string& name) const { return m_path + name; }
     bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
-    std::string Read(const std::string& name) const { return Platform::ReadWholeFile(File(name)).value_or("(missing)"); }
+    std::string Read(const std::string& name) const {
+        const Platform::FileRead file = Platform::ReadWholeFile(File(name), 1 << 24);
+        return file.Ok() ? file.bytes : "(missing)";
+    }
     void Write(const std::string& name, const std::string& bytes) const { Platform::WriteFileAtomically(File(name), bytes); }
 
 private:

@@ -119,8 +119,8 @@ TEST_F(RuntimeInterop, TheRuntimeReadsOurFileAndWritesItBackByteForByte) {
 
     const CommandResult resaved = Mono(fmt::format("resave {} {}", Quote(At("ours.dat")), Quote(At("theirs.dat"))));
     ASSERT_EQ(resaved.exitCode, 0) << resaved.out;
-    const std::string ours = Platform::ReadWholeFile(At("ours.dat")).value();
-    const std::string theirs = Platform::ReadWholeFile(At("theirs.dat")).value();
+    const std::string ours = Platform::ReadWholeFile(At("ours.dat"), 1 << 20).bytes;
+    const std::string theirs = Platform::ReadWholeFile(At("theirs.dat"), 1 << 20).bytes;
     EXPECT_EQ(theirs, ours);
 
     std::string error;
@@ -138,14 +138,14 @@ TEST_F(RuntimeInterop, WeReadTheRuntimesFilesWithTheirSharedReferences) {
         const CommandResult dumped = Mono(fmt::format("dump {}", Quote(At("runtime.dat"))));
         ASSERT_EQ(dumped.exitCode, 0) << dumped.out;
 
-        const std::string bytes = Platform::ReadWholeFile(At("runtime.dat")).value();
+        const std::string bytes = Platform::ReadWholeFile(At("runtime.dat"), 1 << 20).bytes;
         std::string error;
         std::unique_ptr<Player> p = PlayerSerializer::Read(bytes, error);
         ASSERT_TRUE(p) << mode << ": " << error;
         EXPECT_EQ(Dump(*p), dumped.out) << mode;
         // The checked-in copies the other tests and the fuzzer use are what the runtime writes.
         const char* fixture = std::string(mode) == "write-rich" ? "runtime_rich.dat" : "runtime_fresh.dat";
-        EXPECT_EQ(Platform::ReadWholeFile(std::string(TAVRIN_SOURCE_DIR) + "/tests/nrbf/data/" + fixture).value_or(""), bytes);
+        EXPECT_EQ(Platform::ReadWholeFile(std::string(TAVRIN_SOURCE_DIR) + "/tests/nrbf/data/" + fixture, 1 << 20).bytes, bytes);
         // Our writer lays the same profile out exactly as the runtime did.
         std::string again;
         ASSERT_TRUE(PlayerSerializer::Write(*p, again));

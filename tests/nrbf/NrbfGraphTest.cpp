@@ -11,9 +11,9 @@ using NrbfTest::Bytes;
 namespace {
 
 std::string Fixture(const char* name) {
-    auto bytes = Platform::ReadWholeFile(std::string(TAVRIN_SOURCE_DIR) + "/tests/nrbf/data/" + name);
-    EXPECT_TRUE(bytes.has_value()) << name;
-    return bytes.value_or(std::string());
+    const Platform::FileRead file = Platform::ReadWholeFile(std::string(TAVRIN_SOURCE_DIR) + "/tests/nrbf/data/" + name, 1 << 20);
+    EXPECT_TRUE(file.Ok()) << file.reason;
+    return file.bytes;
 }
 
 Value Prim(PrimitiveType p, int64_t i) {

@@ -11,7 +11,7 @@ using NrbfTest::Bytes;
 namespace {
 
 std::string Fixture(const char* name) {
-    return Platform::ReadWholeFile(std::string(TAVRIN_SOURCE_DIR) + "/tests/nrbf/data/" + name).value_or(std::string());
+    return Platform::ReadWholeFile(std::string(TAVRIN_SOURCE_DIR) + "/tests/nrbf/data/" + name, 1 << 20).bytes;
 }
 
 struct HostileCase {

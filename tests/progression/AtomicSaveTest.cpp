@@ -189,7 +189,7 @@ TEST_F(AtomicSave, AFailedWriteIsReportedAndTheOldBytesStay) {
     EXPECT_FALSE(p->Save(&error));
     Platform::SetFileOps(nullptr);
     EXPECT_NE(error.find("No space left"), std::string::npos) << error;
-    EXPECT_TRUE(Logged(Platform::Debug::Severity::Error, "cannot be saved"));
+    EXPECT_TRUE(Logged(Platform::Debug::Severity::Error, "your profile could not be saved"));
     EXPECT_EQ(ReadFile(), oldBytes);
     EXPECT_FALSE(std::filesystem::exists(Path() + std::string(Platform::ATOMIC_TEMP_SUFFIX)));
 }
@@ -209,7 +209,7 @@ TEST_F(AtomicSave, OnAFullTmpfsTheSaveFailsAndTheOldBytesStay) {
     Player* p = CreateRich();
     Player* onDisk = Player::Create(path);
     ASSERT_TRUE(onDisk->Save());
-    const std::string oldBytes = Platform::ReadWholeFile(path).value();
+    const std::string oldBytes = Platform::ReadWholeFile(path, 1 << 20).bytes;
     {
         std::ofstream filler(mount + "/filler", std::ios::binary);
         const std::string block(4096, 'x');
@@ -222,7 +222,7 @@ TEST_F(AtomicSave, OnAFullTmpfsTheSaveFailsAndTheOldBytesStay) {
     std::string error;
     EXPECT_FALSE(onDisk->Save(&error));
     EXPECT_NE(error.find("No space left"), std::string::npos) << error;
-    EXPECT_EQ(Platform::ReadWholeFile(path).value_or(""), oldBytes);
+    EXPECT_EQ(Platform::ReadWholeFile(path, 1 << 20).bytes, oldBytes);
     EXPECT_FALSE(std::filesystem::exists(path + std::string(Platform::ATOMIC_TEMP_SUFFIX)));
 }
 

@@ -16,7 +16,7 @@ using Tavrin::PlayerSerializer;
 namespace {
 
 std::string DataFile(const char* name) {
-    return Platform::ReadWholeFile(std::string(TAVRIN_SOURCE_DIR) + "/tests/nrbf/data/" + name).value_or(std::string());
+    return Platform::ReadWholeFile(std::string(TAVRIN_SOURCE_DIR) + "/tests/nrbf/data/" + name, 1 << 20).bytes;
 }
 
 // Lays a profile graph out in orders and encodings the runtime's writer does not use but its

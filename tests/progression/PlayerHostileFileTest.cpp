@@ -160,7 +160,7 @@ TEST_F(BadFileKeeping, AFileTooLargeForAProfileIsRefusedUnread) {
     WriteFile(std::string(PlayerSerializer::MAX_FILE_BYTES + 1, '\0'));
     std::string error;
     EXPECT_EQ(Player::Load(Path(), &error), nullptr);
-    EXPECT_NE(error.find("larger than any profile"), std::string::npos) << error;
+    EXPECT_NE(error.find("more than the 1048576 bytes"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/progression/PlayerClock.h"
 #include "platform/core/Debug.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/SaveFailures.h"
 
 namespace ProfileTest {
 
@@ -26,6 +27,7 @@ protected:
             m_log.emplace_back(severity, std::string(line));
         });
         Platform::Debug::SetStderrEnabled(false);
+        Platform::SaveFailures::Reset();
         Tavrin::PlayerClock::Set([this] { return m_now; }, [this] { return m_day; });
     }
     void TearDown() override {
@@ -40,7 +42,8 @@ protected:
 
     std::string Path(const std::string& name = "player.dat") const { return m_dir + "/" + name; }
     std::string ReadFile(const std::string& name = "player.dat") const {
-        return Platform::ReadWholeFile(Path(name)).value_or("<missing>");
+        const Platform::FileRead file = Platform::ReadWholeFile(Path(name), 1 << 24);
+        return file.Ok() ? file.bytes : "<missing>";
     }
     void WriteFile(const std::string& bytes, const std::string& name = "player.dat") const {
         ASSERT_TRUE(Platform::WriteFileAtomically(Path(name), bytes));

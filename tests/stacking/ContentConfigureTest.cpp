@@ -77,12 +77,12 @@ TEST(ContentConfigure, AppliesKnownValuesAndSkipsTheRest) {
     EXPECT_FALSE(log.Contains("_note"));
 }
 
-TEST(ContentConfigure, RefusesAZeroSpeedStepThatWouldDivideByZero) {
+TEST(ContentConfigure, AZeroSpeedStepThatWouldDivideByZeroBecomesOne) {
     LogCapture log;
     ContentConfigure c;
     c.ApplyTuning(R"({"m_blockSpeedIncreaseScore":0})", "test");
-    EXPECT_EQ(c.m_blockSpeedIncreaseScore, 5);
-    EXPECT_TRUE(log.Contains("must not be 0"));
+    EXPECT_EQ(c.m_blockSpeedIncreaseScore, 1);
+    EXPECT_TRUE(log.Contains("test: \"m_blockSpeedIncreaseScore\" is 0, outside 1 to 10000; using 1"));
 }
 
 TEST(ContentConfigure, AMissingOrBrokenFileKeepsTheDefaults) {

@@ -38,9 +38,10 @@ TEST_P(RecordSave, AtMostTheMinimumFloorsWritesNothing) {
     Start();
     for (int i = 0; i < GetParam().floors; ++i) DropAt(i % 2 ? 0.f : 0.2f);
     EXPECT_EQ(board->Save(RecordStack::RECENT_DATA), GetParam().written);
-    const auto text = Platform::ReadWholeFile(PathOf("recent"));
-    ASSERT_EQ(text.has_value(), GetParam().written);
-    if (!text) return;
+    const Platform::FileRead file = Platform::ReadWholeFile(PathOf("recent"), StackRecordData::MAX_FILE_BYTES);
+    ASSERT_EQ(file.Ok(), GetParam().written);
+    if (!file.Ok()) return;
+    const std::string* text = &file.bytes;
     StackRecordData record;
     ASSERT_EQ(record.FromJson(*text), StackRecordData::ParseResult::Ok);
     EXPECT_EQ(record.m_stackData.size(), static_cast<size_t>(GetParam().floors));
@@ -54,7 +55,7 @@ TEST_F(RecordTest, TheFileHoldsEachLandedBlockInTheExactShape) {
     DropAt(0.5f);
     for (int i = 0; i < 5; ++i) DropAt(0.f);
     ASSERT_TRUE(board->Save("highest"));
-    const std::string text = *Platform::ReadWholeFile(PathOf("highest"));
+    const std::string text = Platform::ReadWholeFile(PathOf("highest"), StackRecordData::MAX_FILE_BYTES).bytes;
     const StackData& first = board->StackDataList()[0];
     const std::string expectedStart = "{\"m_stackData\":[{\"m_position\":{\"x\":0.25,\"y\":0.5,\"z\":0},"
                                       "\"m_scale\":{\"x\":1.5,\"y\":0.5,\"z\":2},\"m_color\":{\"r\":";
