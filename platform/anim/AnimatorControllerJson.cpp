@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Debug.h"
+#include "platform/runtime/JsonRead.h"
 #include "platform/services/AtomicFile.h"
 
 namespace Platform {
@@ -202,7 +203,8 @@ struct Reader {
 }  // namespace
 
 std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view jsonText, std::string* error) {
-    const Json root = Json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
+    std::string parseError;
+    const Json root = ParseJson(jsonText, &parseError).value_or(Json(Json::value_t::discarded));
     Reader r;
     auto controller = std::make_shared<AnimatorController>();
     auto fail = [&]() -> std::shared_ptr<AnimatorController> {
@@ -210,7 +212,7 @@ std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view json
         return nullptr;
     };
     if (root.is_discarded()) {
-        r.Fail("", "not valid JSON");
+        r.Fail("", parseError);
         return fail();
     }
     if (!root.is_object()) {
@@ -244,13 +246,13 @@ std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view json
 }
 
 std::shared_ptr<AnimatorController> LoadAnimatorController(const std::string& path) {
-    const auto text = ReadWholeFile(path);
-    if (!text) {
-        Debug::LogError(fmt::format("Animator controller {} could not be read", path));
+    const FileRead file = ReadWholeFile(path, ANIMATOR_CONTROLLER_MAX_BYTES);
+    if (!file.Ok()) {
+        Debug::LogError(fmt::format("Animator controller {} could not be read: {}", path, file.reason));
         return nullptr;
     }
     std::string error;
-    auto controller = ReadAnimatorController(*text, &error);
+    auto controller = ReadAnimatorController(file.bytes, &error);
     if (!controller) Debug::LogError(fmt::format("Animator controller {} is not usable: {}", path, error));
     return controller;
 }

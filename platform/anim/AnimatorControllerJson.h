@@ -25,7 +25,10 @@ namespace Platform {
 
 // A built controller, or null with the reason in `error` (which names where in the text).
 std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view jsonText, std::string* error = nullptr);
-// Reads a file; a missing or bad one logs one error line naming the file and gives null.
+// A controller file past this size is refused unread.
+inline constexpr size_t ANIMATOR_CONTROLLER_MAX_BYTES = 1 << 20;
+// Reads a file; a missing, oversized, non-regular or bad one logs one error line naming the
+// file and gives null.
 std::shared_ptr<AnimatorController> LoadAnimatorController(const std::string& path);
 
 }  // namespace Platform
