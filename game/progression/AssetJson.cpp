@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/runtime/JsonRead.h"
 #include "platform/services/AtomicFile.h"
 
 namespace Tavrin::AssetJson {
@@ -50,31 +51,23 @@ bool Parse(std::string_view text, nlohmann::json& out, std::string& error) {
         error = fmt::format("it nests objects and arrays deeper than {} levels", MAX_DEPTH);
         return false;
     }
-    out = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (out.is_discarded()) {
-        error = "it is not valid JSON";
+    std::string why;
+    std::optional<nlohmann::json> parsed = Platform::ParseJson(text, &why);
+    if (!parsed) {
+        error = "it is " + why;
         return false;
     }
+    out = std::move(*parsed);
     return true;
 }
 
 bool ReadFile(const std::string& path, nlohmann::json& out, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        error = "the file does not exist";
+    const Platform::FileRead file = Platform::ReadWholeFile(path, MAX_BYTES);
+    if (!file.Ok()) {
+        error = file.status == Platform::ReadStatus::Missing ? "the file does not exist" : file.reason;
         return false;
     }
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > MAX_BYTES) {
-        error = fmt::format("it is {} bytes long, more than the {} a table may have", size, MAX_BYTES);
-        return false;
-    }
-    const std::optional<std::string> text = Platform::ReadWholeFile(path);
-    if (!text) {
-        error = "the file cannot be read";
-        return false;
-    }
-    return Parse(*text, out, error);
+    return Parse(file.bytes, out, error);
 }
 
 bool IsInt32(const nlohmann::json& value) {

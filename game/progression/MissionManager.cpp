@@ -6,6 +6,7 @@
 #include "framework/table/TextTable.h"
 #include "game/progression/Player.h"
 #include "platform/core/AssetPath.h"
+#include "game/progression/AssetJson.h"
 #include "platform/services/AtomicFile.h"
 
 namespace Tavrin {
@@ -23,14 +24,14 @@ void MissionManager::OnInitialize() {
 }
 
 bool MissionManager::LoadTable(MissionType type, const std::string& path) {
-    const std::optional<std::string> text = Platform::ReadWholeFile(path);
-    if (!text) {
+    const Platform::FileRead file = Platform::ReadWholeFile(path, AssetJson::MAX_BYTES);
+    if (!file.Ok()) {
         MutableTable(type).Clear();
-        Orvix::Log::Error(fmt::format("The {} mission table {} cannot be read; the {} track has no missions", TrackName(type),
-                                      path, TrackName(type)));
+        const std::string why = file.status == Platform::ReadStatus::Missing ? path + " cannot be read" : file.reason;
+        Orvix::Log::Error(fmt::format("The {} mission table {}; the {} track has no missions", TrackName(type), why, TrackName(type)));
         return false;
     }
-    return LoadTableText(type, *text, path);
+    return LoadTableText(type, file.bytes, path);
 }
 
 bool MissionManager::LoadTableText(MissionType type, std::string_view text, const std::string& nameForLog) {
