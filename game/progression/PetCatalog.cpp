@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/core/Log.h"
+#include "game/progression/AssetJson.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorControllerJson.h"
 #include "platform/core/AssetPath.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/runtime/JsonRead.h"
 #include "platform/services/AtomicFile.h"
 
 namespace Tavrin {
@@ -203,11 +205,13 @@ std::string PetCatalog::DefaultPath() { return Platform::AssetPath("pets/pets.js
 
 PetCatalog PetCatalog::Read(const std::string& text, std::string* error) {
     PetCatalog catalog;
-    const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Fail(error, "file", "not a JSON object");
+    std::string parseError;
+    const std::optional<Json> parsed = Platform::ParseJson(text, &parseError);
+    if (!parsed || !parsed->is_object()) {
+        Fail(error, "file", parsed ? "not a JSON object" : parseError);
         return catalog;
     }
+    const Json& root = *parsed;
     std::vector<PetRecipe> pets;
     const auto list = root.find("pets");
     if (list == root.end() || !list->is_array()) {
@@ -245,13 +249,13 @@ PetCatalog PetCatalog::Read(const std::string& text, std::string* error) {
 }
 
 PetCatalog PetCatalog::Load(const std::string& path) {
-    const auto text = Platform::ReadWholeFile(path);
-    if (!text) {
-        Orvix::Log::Error(fmt::format("Pet file {} could not be read; there are no pets", path));
+    const Platform::FileRead file = Platform::ReadWholeFile(path, AssetJson::MAX_BYTES);
+    if (!file.Ok()) {
+        Orvix::Log::Error(fmt::format("Pet file {} could not be read ({}); there are no pets", path, file.reason));
         return {};
     }
     std::string error;
-    PetCatalog catalog = Read(*text, &error);
+    PetCatalog catalog = Read(file.bytes, &error);
     if (!error.empty()) Orvix::Log::Error(fmt::format("Pet file {} is not usable ({}); there are no pets", path, error));
     return catalog;
 }
