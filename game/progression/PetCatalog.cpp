@@ -208,7 +208,7 @@ PetCatalog PetCatalog::Read(const std::string& text, std::string* error) {
     std::string parseError;
     const std::optional<Json> parsed = Platform::ParseJson(text, &parseError);
     if (!parsed || !parsed->is_object()) {
-        Fail(error, "file", parsed ? "not a JSON object" : parseError);
+        Fail(error, "file", parsed ? "not a JSON object" : "not a JSON object (" + parseError + ")");
         return catalog;
     }
     const Json& root = *parsed;
