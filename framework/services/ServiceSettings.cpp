@@ -12,6 +12,7 @@
 #include "framework/services/PlatformService.h"
 #include "framework/services/SystemConfigure.h"
 #include "platform/core/AssetPath.h"
+#include "platform/runtime/JsonRead.h"
 #include "platform/services/AtomicFile.h"
 
 namespace Orvix {
@@ -24,19 +25,18 @@ constexpr uintmax_t MAX_SETTINGS_BYTES = 64 * 1024;
 class SettingsFile {
 public:
     SettingsFile(const std::string& path, const char* asset) : m_path(path.empty() ? Platform::AssetPath(asset) : path) {
-        std::error_code ec;
-        if (!std::filesystem::exists(m_path, ec)) {
+        const Platform::FileRead file = Platform::ReadWholeFile(m_path, MAX_SETTINGS_BYTES);
+        if (file.status == Platform::ReadStatus::Missing) {
             m_missing = true;
             return;
         }
-        const uintmax_t size = std::filesystem::file_size(m_path, ec);
-        const std::optional<std::string> text = !ec && size <= MAX_SETTINGS_BYTES ? Platform::ReadWholeFile(m_path) : std::nullopt;
-        if (!text) {
-            Fail("unreadable, or larger than " + std::to_string(MAX_SETTINGS_BYTES) + " bytes");
+        if (!file.Ok()) {
+            Fail(file.reason);
             return;
         }
-        m_root = Json::parse(*text, nullptr, false);
-        if (!m_root.is_object()) Fail("not one JSON object");
+        std::string error;
+        m_root = Platform::ParseJson(file.bytes, &error).value_or(Json());
+        if (!m_root.is_object()) Fail(error.empty() ? "not one JSON object" : "not one JSON object: " + error);
     }
 
     void Read(const char* key, std::string& out) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Debug.h"
+#include "platform/runtime/JsonRead.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/ServiceClock.h"
 
@@ -42,7 +43,7 @@ std::string DesktopNotificationService::Serialize(const std::map<int32_t, Schedu
 
 bool DesktopNotificationService::Parse(std::string_view text, std::map<int32_t, Scheduled>& pending, std::string& error) {
     pending.clear();
-    const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    const Json root = ParseJson(text).value_or(Json(Json::value_t::discarded));
     if (root.is_discarded()) return error = "not JSON (or not UTF-8)", false;
     if (!root.is_object() || !root.contains("version") || root["version"] != FORMAT_VERSION) return error = "unknown version", false;
     if (!root.contains("scheduled") || !root["scheduled"].is_array()) return error = "no schedule", false;
@@ -71,19 +72,10 @@ bool DesktopNotificationService::Parse(std::string_view text, std::map<int32_t, 
 
 void DesktopNotificationService::Load() {
     m_pending.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(m_path, ec)) return;
-    std::string error;
-    const uintmax_t size = std::filesystem::file_size(m_path, ec);
-    if (ec) {
-        error = "cannot be read";
-    } else if (size > MAX_FILE_BYTES) {
-        error = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
-    } else if (std::optional<std::string> text = ReadWholeFile(m_path)) {
-        if (Parse(*text, m_pending, error)) return;
-    } else {
-        error = "cannot be read";
-    }
+    const FileRead file = ReadWholeFile(m_path, MAX_FILE_BYTES);
+    if (file.status == ReadStatus::Missing) return;
+    std::string error = file.reason;
+    if (file.Ok() && Parse(file.bytes, m_pending, error)) return;
     m_pending.clear();
     std::string keepError;
     const std::optional<std::string> kept = KeepAside(m_path, &keepError);

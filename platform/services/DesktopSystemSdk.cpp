@@ -11,6 +11,7 @@
 #include "platform/core/AssetPath.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/runtime/JsonRead.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/PlatformLogFile.h"
 #include "platform/services/PreferenceStore.h"
@@ -182,11 +183,9 @@ void DesktopSystemSdk::LogEvent(const std::string& name, const std::string& deta
 
 std::map<std::string, std::string> DesktopSystemSdk::ReadRemoteConfig(const std::string& path) {
     std::map<std::string, std::string> values;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return values;
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    const std::optional<std::string> text = !ec && size <= REMOTE_CONFIG_MAX_BYTES ? ReadWholeFile(path) : std::nullopt;
-    const nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    const FileRead file = ReadWholeFile(path, REMOTE_CONFIG_MAX_BYTES);
+    if (file.status == ReadStatus::Missing) return values;
+    const nlohmann::json root = file.Ok() ? ParseJson(file.bytes).value_or(nlohmann::json()) : nlohmann::json();
     bool ok = root.is_object();
     for (auto it = ok ? root.begin() : root.end(); ok && it != root.end(); ++it) {
         ok = it.value().is_string();

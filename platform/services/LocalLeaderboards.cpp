@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Debug.h"
+#include "platform/runtime/JsonRead.h"
 #include "platform/services/AtomicFile.h"
 
 namespace Platform {
@@ -67,7 +68,7 @@ std::string LocalLeaderboards::Serialize(const std::map<std::string, std::vector
 
 bool LocalLeaderboards::Parse(std::string_view text, std::map<std::string, std::vector<LeaderboardEntry>>& boards, std::string& error) {
     boards.clear();
-    const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    const Json root = ParseJson(text).value_or(Json(Json::value_t::discarded));
     if (root.is_discarded()) return error = "not JSON (or not UTF-8)", false;
     if (!root.is_object() || !root.contains("boards") || !root["boards"].is_object()) return error = "no boards", false;
     int64_t version = 0;
@@ -100,19 +101,10 @@ bool LocalLeaderboards::Parse(std::string_view text, std::map<std::string, std::
 
 void LocalLeaderboards::Load() {
     m_boards.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(m_path, ec)) return;
-    std::string error;
-    const uintmax_t size = std::filesystem::file_size(m_path, ec);
-    if (ec) {
-        error = "cannot be read";
-    } else if (size > MAX_FILE_BYTES) {
-        error = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
-    } else if (std::optional<std::string> text = ReadWholeFile(m_path)) {
-        if (Parse(*text, m_boards, error)) return;
-    } else {
-        error = "cannot be read";
-    }
+    const FileRead file = ReadWholeFile(m_path, MAX_FILE_BYTES);
+    if (file.status == ReadStatus::Missing) return;
+    std::string error = file.reason;
+    if (file.Ok() && Parse(file.bytes, m_boards, error)) return;
     m_boards.clear();
     std::string keepError;
     const std::optional<std::string> kept = KeepAside(m_path, &keepError);

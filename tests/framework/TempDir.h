@@ -26,7 +26,7 @@ public:
     std::string File(const std::string& name) const { return m_path + name; }
     bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
     std::string Read(const std::string& name) const {
-        const Platform::FileRead file = Platform::ReadWholeFile(File(name), 1 << 24);
+        const Platform::FileRead file = Platform::ReadWholeFile(File(name), size_t{1} << 30);
         return file.Ok() ? file.bytes : "(missing)";
     }
     void Write(const std::string& name, const std::string& bytes) const { Platform::WriteFileAtomically(File(name), bytes); }
