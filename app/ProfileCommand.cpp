@@ -16,7 +16,11 @@ namespace {
 
 struct ProfileArgs {
     std::string file;
+    bool repaired = false;
 };
+
+// "profile repair" found nothing it could read and set the file aside for a fresh profile.
+constexpr int REPLACED = 3;
 
 std::string ProfilePath(const GlobalOptions& options, const ProfileArgs& args) {
     if (!args.file.empty()) return args.file;
@@ -27,7 +31,8 @@ std::string ProfilePath(const GlobalOptions& options, const ProfileArgs& args) {
     return Player::DefaultFilePath();
 }
 
-// Prints the profile exactly as the file stores it, before any repair.
+// Prints the profile exactly as the file stores it, before any repair (or, with --repaired, as
+// the game would use it once repaired; the file is left as it is either way).
 int Show(const GlobalOptions& options, const ProfileArgs& args) {
     const std::string path = ProfilePath(options, args);
     const Platform::FileRead file = Platform::ReadWholeFile(path, PlayerSerializer::MAX_FILE_BYTES);
@@ -45,6 +50,7 @@ int Show(const GlobalOptions& options, const ProfileArgs& args) {
         std::fprintf(stderr, "tavrin: %s is not a readable profile: %s\n", path.c_str(), error.c_str());
         return 1;
     }
+    if (args.repaired) player->VerifyData();
     std::printf("%s\n", PlayerJson::ToJson(*player).dump(2).c_str());
     return 0;
 }
@@ -58,11 +64,18 @@ int Repair(const GlobalOptions& options, const ProfileArgs& args) {
     }
     std::string error = file.reason;
     if (!file.Ok() || !PlayerSerializer::Read(file.bytes, error)) {
-        std::fprintf(stderr, "tavrin: %s is not a readable profile (%s); it is kept aside and a fresh profile takes its place\n",
-                     path.c_str(), error.c_str());
-        Player::LoadOrCreate(path);
-        std::error_code ec;
-        return std::filesystem::exists(path, ec) ? 0 : 1;
+        std::string keepError;
+        const std::optional<std::string> aside = Platform::KeepAside(path, &keepError);
+        if (!aside) {
+            std::fprintf(stderr, "tavrin: %s is not a readable profile (%s) and cannot be moved aside (%s); nothing was changed\n",
+                         path.c_str(), error.c_str(), keepError.c_str());
+            return 1;
+        }
+        std::string saveError;
+        if (!Player::Create(path)->Save(&saveError)) return 1;  // the reason is on standard error already
+        std::fprintf(stderr, "tavrin: %s is not a readable profile (%s); it was moved to %s and a fresh profile takes its place\n",
+                     path.c_str(), error.c_str(), aside->c_str());
+        return REPLACED;
     }
     Player* player = Player::Load(path, &error);
     if (!player || !player->Save(&error)) {
@@ -79,9 +92,12 @@ TAVRIN_COMMAND({"profile", "Show or repair the player profile (player.dat)", [](
     sub.require_subcommand(1, 1);
     auto showArgs = std::make_shared<ProfileArgs>();
     auto repairArgs = std::make_shared<ProfileArgs>();
-    CLI::App* show = sub.add_subcommand("show", "Print the profile as JSON; a bad file prints the format error and exits 1");
+    CLI::App* show = sub.add_subcommand("show", "Print the profile as JSON exactly as the file stores it, before any repair; "
+                                                "a bad file prints the format error and exits 1");
     show->add_option("FILE", showArgs->file, "A profile file (default: player.dat in the data directory)");
-    CLI::App* repair = sub.add_subcommand("repair", "Repair the profile and save it back; a bad file is kept aside and replaced by a fresh profile");
+    show->add_flag("--repaired", showArgs->repaired, "Print the profile as the game uses it after repair (the file is not changed)");
+    CLI::App* repair = sub.add_subcommand("repair", "Repair the profile and save it back (exit 0); a bad file is moved aside and "
+                                                    "replaced by a fresh profile (exit 3, naming where the old file went)");
     repair->add_option("FILE", repairArgs->file, "A profile file (default: player.dat in the data directory)");
     return [show, showArgs, repairArgs](const GlobalOptions& options) {
         return show->parsed() ? Show(options, *showArgs) : Repair(options, *repairArgs);

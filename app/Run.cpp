@@ -10,6 +10,7 @@
 #include "platform/core/WindowHost.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/PlatformLogFile.h"
+#include "platform/services/SaveFailures.h"
 
 namespace Tavrin::App {
 namespace {
@@ -97,7 +98,9 @@ int RunInHost(const GlobalOptions& options, const std::function<void(Platform::E
             clock.Stop();
         }
         clock.Print(false);
-        return 0;
+        // A bot or script cannot see a message box: a save of the player's files that failed
+        // makes the run fail (the reason went to standard error when it happened).
+        return Platform::SaveFailures::FailureCount() > 0 ? HEADLESS_SAVE_FAILED : 0;
     }
     Platform::WindowConfig config;
     config.seed = options.seed;

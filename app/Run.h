@@ -12,6 +12,9 @@ class Engine;
 
 namespace Tavrin::App {
 
+// The exit status of a headless run in which a save of the player's files failed.
+inline constexpr int HEADLESS_SAVE_FAILED = 3;
+
 int RunInHost(const GlobalOptions& options, const std::function<void(Platform::Engine&)>& setup,
               const std::function<void(Platform::Engine&)>& everyFrame = {});
 

@@ -18,7 +18,7 @@ int CheckTexts(const std::string& path, bool withRequiredIds = true) {
     const Platform::FileRead file = Platform::ReadWholeFile(path, Orvix::Table::TextTableFile::MAX_FILE_BYTES);
     if (!file.Ok()) {
         std::fprintf(stderr, "tavrin: %s\n", file.status == Platform::ReadStatus::Missing ? (path + " does not exist").c_str() : file.reason.c_str());
-        return 1;
+        return 2;
     }
     const std::vector<std::string> problems = Orvix::Table::TextTableCheck::Run(file.bytes, withRequiredIds);
     for (const std::string& problem : problems) std::printf("%s: %s\n", path.c_str(), problem.c_str());

@@ -13,13 +13,15 @@ nlohmann::ordered_json List(const Player::AssetList& list) {
     return {{"entries", entries}, {"capacity", list.Capacity()}, {"version", list.Version()}};
 }
 
-nlohmann::ordered_json Current(const Player::Asset* asset, const Player::AssetList& list, const char* listName) {
+// Where the current asset is stored. A file from elsewhere may point the current pet at an entry
+// of the skin list (the object graph allows it), so both lists are searched.
+nlohmann::ordered_json Current(const Player::Asset* asset, const Player& p) {
     if (!asset) return nullptr;
     nlohmann::ordered_json entry = nullptr;
-    for (size_t i = 0; i < list.Count(); ++i) {
-        if (list[i].get() == asset) {
-            entry = {{"list", listName}, {"index", i}};
-            break;
+    const std::pair<const Player::AssetList*, const char*> lists[] = {{&p.PetList(), "m_petAssets"}, {&p.SkinList(), "m_skinAssets"}};
+    for (const auto& [list, name] : lists) {
+        for (size_t i = 0; i < list->Count() && entry.is_null(); ++i) {
+            if ((*list)[i].get() == asset) entry = {{"list", name}, {"index", i}};
         }
     }
     return {{"m_id", asset->m_id}, {"m_score", asset->m_score}, {"entry", entry}};
@@ -50,8 +52,8 @@ nlohmann::ordered_json PlayerJson::ToJson(const Player& p) {
     j["m_skinAssets"] = p.HasSkinList() ? List(p.SkinList()) : nlohmann::ordered_json(nullptr);
     j["m_petAssets"] = p.HasPetList() ? List(p.PetList()) : nlohmann::ordered_json(nullptr);
     j["m_filePathName"] = Text(p.FilePathNameIfAny());
-    j["m_curPetAsset"] = Current(p.CurPetAsset(), p.PetList(), "m_petAssets");
-    j["m_curSkinAsset"] = Current(p.CurSkinAsset(), p.SkinList(), "m_skinAssets");
+    j["m_curPetAsset"] = Current(p.CurPetAsset(), p);
+    j["m_curSkinAsset"] = Current(p.CurSkinAsset(), p);
     return j;
 }
 
