@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include "framework/core/Log.h"
 #include "platform/core/AssetPath.h"
@@ -100,8 +101,25 @@ std::vector<std::string> TextTableFile::DefaultPaths() {
 
 std::unique_ptr<TextTable> TextTableFile::LoadAll() {
     std::unique_ptr<TextTable> table;
+    // Where each id was first seen, so a repeated id is reported once per file with both names
+    // (the table's own index names only the id, once per row).
+    std::map<std::string, std::string, std::less<>> firstFile;
     for (const std::string& path : DefaultPaths()) {
         std::unique_ptr<TextTable> part = Load(path);
+        std::map<std::string, std::vector<std::string>> repeated;  // earlier file -> ids
+        for (int i = 0; i < part->Count(); ++i) {
+            const std::string& id = part->IndexOf(i)->m_id;
+            const auto [it, isNew] = firstFile.emplace(id, path);
+            if (!isNew) repeated[it->second].push_back(id);
+        }
+        for (const auto& [earlier, ids] : repeated) {
+            std::string list;
+            for (size_t i = 0; i < ids.size() && i < 5; ++i) list += (i ? ", " : "") + ids[i];
+            if (ids.size() > 5) list += ", ...";
+            Log::Warning("Text table " + path + ": " + std::to_string(ids.size()) + (ids.size() == 1 ? " id is" : " ids are") +
+                         " already in " + (earlier == path ? std::string("this file") : earlier) + " (" + list +
+                         "); only the first of each is ever shown");
+        }
         if (!table) {
             table = std::move(part);
             continue;

@@ -65,7 +65,7 @@ bool RecordStack::Load(const std::string& fileName) {
         return true;
     }
     if (result != Result::Missing) {
-        const std::string why = result == Result::Unreadable ? reason : StackRecordData::Describe(result);
+        const std::string why = reason.empty() ? StackRecordData::Describe(result) : reason;
         // The player's file is moved out of the way now, so the next saved round cannot
         // replace it unseen; an empty file holds nothing to keep.
         std::string aside;

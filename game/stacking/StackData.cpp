@@ -133,19 +133,27 @@ StackRecordData::ParseResult StackRecordData::LoadFile(const std::string& path, 
         if (reason) *reason = file.reason;
         return ParseResult::Unreadable;
     }
-    return FromJson(file.bytes, trimmed);
+    const ParseResult result = FromJson(file.bytes, trimmed);
+    if (result == ParseResult::NotJson && reason) {
+        std::string error;
+        Platform::ParseJson(file.bytes, &error);
+        *reason = path + " is " + error;
+    }
+    return result;
 }
 
 bool StackRecordData::KeepAsideIfUnreadable(const std::string& path, std::string* error) {
     StackRecordData probe;
-    const ParseResult result = probe.LoadFile(path);
+    std::string reason;
+    const ParseResult result = probe.LoadFile(path, &reason);
     if (result == ParseResult::Ok || result == ParseResult::Missing || result == ParseResult::Empty) return true;
+    if (reason.empty()) reason = Describe(result);
     std::string keepError;
     if (const std::optional<std::string> aside = Platform::KeepAside(path, &keepError)) {
-        Orvix::Log::Warning(fmt::format("Stack record {} holds no record ({}); it is kept as {}", path, Describe(result), *aside));
+        Orvix::Log::Warning(fmt::format("Stack record {} holds no record ({}); it is kept as {}", path, reason, *aside));
         return true;
     }
-    if (error) *error = fmt::format("it holds no record ({}) and could not be moved aside: {}", Describe(result), keepError);
+    if (error) *error = fmt::format("it holds no record ({}) and could not be moved aside: {}", reason, keepError);
     return false;
 }
 

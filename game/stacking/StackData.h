@@ -48,7 +48,8 @@ public:
     // empty, so a caller never sees half a record.
     // Blocks past MAX_BLOCKS are dropped (the tower's top) and counted in `trimmed`.
     ParseResult FromJson(std::string_view text, size_t* trimmed = nullptr);
-    // FromJson of the file at `path`, read by the bounded reader; for Unreadable `reason` says why.
+    // FromJson of the file at `path`, read by the bounded reader; for Unreadable and NotJson
+    // `reason` says why.
     ParseResult LoadFile(const std::string& path, std::string* reason = nullptr, size_t* trimmed = nullptr);
     // Before a record is written over `path`: a file there that holds no record (other than an
     // empty one) is kept aside first, so the player's copy is never lost. False, with `error`,

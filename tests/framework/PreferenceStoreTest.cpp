@@ -193,6 +193,29 @@ TEST_F(PreferenceStoreTest, EachDataDirectoryHasItsOwnStore) {
     EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
 }
 
+TEST_F(PreferenceStoreTest, AStoreSavedWithWindowsLineEndsReadsTheSame) {
+    PreferenceStore::SetInt("kestrova.options.sound", 0);
+    PreferenceStore::SetInt("b", -7);
+    std::string text = dir.Read(PreferenceStore::FILE_NAME);
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    dir.Write(PreferenceStore::FILE_NAME, crlf);
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetInt("kestrova.options.sound", 1), 0);
+    EXPECT_EQ(PreferenceStore::GetInt("b"), -7);
+    EXPECT_EQ(capture.Count("unreadable"), 0u);
+}
+
+TEST_F(PreferenceStoreTest, SomethingElseInTheStoresPlaceIsKeptAsideAndTheStoreWrittenAgain) {
+    std::filesystem::create_directories(dir.File(PreferenceStore::FILE_NAME) + "/inside");
+    EXPECT_EQ(PreferenceStore::GetInt("a", 5), 5);
+    EXPECT_EQ(capture.Count("is a directory, not a regular file"), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File(std::string(PreferenceStore::FILE_NAME) + ".bad/inside")));
+    PreferenceStore::SetInt("a", 2);
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetInt("a"), 2);
+}
+
 TEST_F(PreferenceStoreTest, AFailedSaveIsReported) {
     // The store's folder is a file: nothing can be written below it.
     dir.Write("occupied", "x");

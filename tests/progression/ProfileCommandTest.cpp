@@ -73,8 +73,8 @@ TEST_F(ProfileCommand, RepairFixesAGoodFileAndReplacesABadOneKeepingItAside) {
 
     WriteFile("not a profile");
     const auto replaced = Tavrin("profile repair " + Quote(Path()));
-    EXPECT_EQ(replaced.exitCode, 0) << replaced.out;
-    EXPECT_NE(replaced.out.find("kept aside"), std::string::npos) << replaced.out;
+    EXPECT_EQ(replaced.exitCode, 3) << "a replaced profile is not a repaired one: " << replaced.out;
+    EXPECT_NE(replaced.out.find("it was moved to " + Path() + ".bad"), std::string::npos) << replaced.out;
     EXPECT_EQ(ReadFile("player.dat.bad"), "not a profile");
     Player::ResetInstance();
     ASSERT_NE(Player::Load(Path()), nullptr);
