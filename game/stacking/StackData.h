@@ -34,10 +34,11 @@ public:
     enum class ParseResult { Ok, Empty, NotJson, NoStackData, NoBlocks, Missing, Unreadable };
 
     // Blocks beyond this many are left out with a warning: a tower in play is a few thousand
-    // floors at most, and this many still load in a few milliseconds (bench: record load).
-    static constexpr size_t MAX_BLOCKS = 10000;
-    // A record file of MAX_BLOCKS blocks written with long numbers is about 1.8 MB.
-    static constexpr size_t MAX_FILE_BYTES = 4 << 20;
+    // floors at most, and a record of this many loads, builds and merges in about 30 ms
+    // (BM_RecordStack_LoadFile; the cost grows faster than the count, 10,000 take over 130 ms).
+    static constexpr size_t MAX_BLOCKS = 3000;
+    // A block takes about 130 bytes in the file, so this holds twice the limit's blocks and more.
+    static constexpr size_t MAX_FILE_BYTES = 1 << 20;
 
     std::vector<StackData> m_stackData;
 
