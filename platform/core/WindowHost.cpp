@@ -107,6 +107,9 @@ WindowHost::~WindowHost() {
         SDL_DestroyWindow(m_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
+    // The last subsystem out shuts SDL itself down: without SDL_Quit its own bookkeeping (hints,
+    // the event watchers, the video driver list) stays allocated to the end of the process.
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 void WindowHost::PollEvents() {
