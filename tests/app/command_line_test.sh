@@ -65,7 +65,7 @@ done
 
 # Repair: a readable profile is saved back (0); an unreadable one is moved aside for a fresh one (3).
 mkdir -p "$data/r"
-expect 0 "a fresh profile" -- "$tavrin" --headless --frames 2 --data-dir "$data/r"
+expect 0 "a round on a fresh profile" -- timeout 60 "$tavrin" --headless --autoplay --rounds 1 --data-dir "$data/r"
 expect 0 "repair of a readable profile" -- "$tavrin" profile repair "$data/r/player.dat"
 printf 'not a profile' >"$data/r/player.dat"
 expect 3 "repair of an unreadable profile" -- "$tavrin" profile repair "$data/r/player.dat"
