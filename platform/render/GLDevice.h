@@ -31,6 +31,10 @@ public:
                  float scale = 1.f);
     bool ReadPixels(const PixelRect& rect, std::vector<uint8_t>& rgbTopDown);
 
+    // A linked program from the two stages behind the context's version prefix, or 0 with the
+    // driver's log line. The UI pass builds its program through this too.
+    static GLuint Compile(const char* vertex, const char* fragment, bool desktop);
+
 private:
     GLDevice() = default;
 
@@ -59,7 +63,6 @@ private:
     };
 
     bool Build();
-    static GLuint Compile(const char* vertex, const char* fragment, bool desktop);
     static void Locate(Program& p);
     void ReleaseFreed();
     GpuMesh& Upload(const Mesh& mesh);

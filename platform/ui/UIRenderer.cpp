@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/render/GLDevice.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -56,23 +57,6 @@ void main() {
 }
 )";
 
-GLuint Stage(GLenum kind, const char* body, bool desktop) {
-    const GLuint shader = glCreateShader(kind);
-    const char* parts[2] = {ShaderSources::VersionPrefix(desktop), body};
-    glShaderSource(shader, 2, parts, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Debug::LogError(fmt::format("The UI {} shader does not compile: {}", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log));
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 void SetTextureParameters() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -99,23 +83,9 @@ UIRenderer::~UIRenderer() {
 
 bool UIRenderer::Build() {
     const bool desktop = epoxy_is_desktop_gl();
-    const GLuint vs = Stage(GL_VERTEX_SHADER, UI_VERTEX, desktop);
-    const GLuint fs = Stage(GL_FRAGMENT_SHADER, UI_FRAGMENT, desktop);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
-    m_program = glCreateProgram();
-    glAttachShader(m_program, vs);
-    glAttachShader(m_program, fs);
-    glLinkProgram(m_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Debug::LogError("The UI shader program does not link");
+    m_program = GLDevice::Compile(UI_VERTEX, UI_FRAGMENT, desktop);
+    if (!m_program) {
+        Debug::LogError("The UI shader program could not be built; the UI is not drawn");
         return false;
     }
     m_screen = glGetUniformLocation(m_program, "u_Screen");
