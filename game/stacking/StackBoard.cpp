@@ -13,6 +13,7 @@
 #include "framework/services/SoundManager.h"
 #include "game/audio/SoundBank.h"
 #include "game/audio/SoundTable.h"
+#include "game/progression/MissionManager.h"
 #include "game/progression/SkinManager.h"
 #include "game/progression/SkinTextures.h"
 #include "game/stacking/Block.h"
@@ -331,6 +332,8 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     static const PetCatalog s_pets = PetCatalog::Load();
     s_pets.Configure(*pets);
     managers->AddComponent<SkinManager>()->m_textures = SkinTextures::Shared();
+    // Both mission tracks are read in the initialisation pass.
+    managers->AddComponent<MissionManager>();
     if (!Orvix::ObjectPoolManager::IsValidInstance()) Orvix::ObjectPoolManager::CreateInstance();
     Audio::SoundTable soundTable;
     if (options.withSound && !Orvix::Sound::SoundManager::IsValidInstance()) {

@@ -101,6 +101,9 @@ TEST_F(GameFlowTest, TwentyRoundsFromAnEmptyDataDirectoryGoThroughTheScreensAndR
     EXPECT_EQ(player->GamePoints(), 0);
     EXPECT_EQ(player->HighestScore(), 0);
     ASSERT_EQ(Orvix::SubsceneManager::Instance()->Current(), scene->lobby);
+    // A fresh profile starts both tracks on a mission of the game's tables.
+    ASSERT_NE(MissionManager::CurrentMission(MissionType::Normal), nullptr);
+    ASSERT_NE(MissionManager::CurrentMission(MissionType::Cumulative), nullptr);
 
     // Continues: taken in odd rounds, refused in even ones.
     bot->grantContinue = [](int round) { return round % 2 == 1; };
