@@ -2,8 +2,8 @@
 // lobby, a round with its HUD, the continue and result dialogs, and back to the lobby.
 //
 // With --autoplay the bot plays --rounds rounds through the screens' own buttons (pointer
-// presses where a finger would press) and prints one JSON line per round; it takes every
-// continue offered. Without --data-dir a bot's run keeps its files in a fresh temporary
+// presses where a finger would press) and prints one JSON line per round; it answers the
+// consent dialog, goes through the first-run guide, takes every continue offered and rates later. Without --data-dir a bot's run keeps its files in a fresh temporary
 // directory, so it never touches the player's own profile.
 #include <algorithm>
 #include <chrono>
@@ -18,6 +18,7 @@
 #include "game/progression/Player.h"
 #include "game/scenes/GameBot.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/IntroScene.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -38,11 +39,13 @@ struct GameSession {
     int taken = 0;
 };
 
-// The screen to picture now, or null: each of the five once, after it has settled.
+constexpr int PICTURES = 6;
+
+// The screen to picture now, or null: each of them once, after it has settled.
 const char* PictureDue(GameSession& s) {
     auto* ui = Orvix::UI::UIManager::IsValidInstance() ? Orvix::UI::UIManager::Instance() : nullptr;
     std::string now = "intro";
-    if (ui) {
+    if (ui && Platform::Engine::Current().Scenes().ActiveSceneName() != IntroScene::SCENE_NAME) {
         if (Orvix::UI::UILayer* top = ui->TopDialog()) {
             now = top->IsShown() ? top->LayerName() : "";
         } else if (Orvix::UI::UILayer* hud = ui->CurrentHud(); hud && !ui->IsFading()) {
@@ -62,8 +65,9 @@ const char* PictureDue(GameSession& s) {
         const char* file;
         int order;
     };
-    static const Due DUE[] = {{"intro", 100, "intro.png", 0}, {"Lobby", 60, "lobby.png", 1}, {"Play", 300, "play.png", 2},
-                              {"Continue", 60, "continue.png", 3}, {"Result", 50, "result.png", 4}};
+    static const Due DUE[] = {{"intro", 100, "intro.png", 0},       {"Tutorial", 100, "tutorial.png", 1},
+                              {"Lobby", 60, "lobby.png", 2},        {"Play", 300, "play.png", 3},
+                              {"Continue", 60, "continue.png", 4},  {"Result", 50, "result.png", 5}};
     for (const Due& d : DUE) {
         if (d.order == s.taken && now == d.screen && s.since == d.frames) {
             ++s.taken;
@@ -87,7 +91,7 @@ int RunGame(const GlobalOptions& given) {
         std::fprintf(stderr, "tavrin: --mix %s: %s\n", options.autoplayMix.c_str(), error.c_str());
         return 2;
     }
-    // Pictures are done when all five screens were seen, however many rounds that takes.
+    // Pictures are done when all the screens were seen, however many rounds that takes.
     if (!options.pictures.empty()) options.rounds = 1000;
     std::string temporary;
     if (options.autoplay && options.dataDir.empty()) options.dataDir = temporary = TemporaryDataDir();
@@ -99,12 +103,10 @@ int RunGame(const GlobalOptions& given) {
 
     auto setup = [session, sceneOptions, mix, &options](Platform::Engine&) {
         Player::ResetInstance();
-        GameScene::StartGame(sceneOptions, [session, mix, seed = options.seed, autoplay = options.autoplay,
-                                             pictures = !options.pictures.empty()](GameScene& scene) {
-            session->scene = scene;
-            if (autoplay) session->bot = std::make_unique<GameBot>(session->scene, mix, seed);
-            if (session->bot && pictures) session->bot->m_lookFrames = 120;
-        });
+        // The bot is there from the intro on: a consent dialog may come first.
+        if (options.autoplay) session->bot = std::make_unique<GameBot>(session->scene, mix, options.seed);
+        if (session->bot && !options.pictures.empty()) session->bot->m_lookFrames = 120;
+        GameScene::StartGame(sceneOptions, [session](GameScene& scene) { session->scene = scene; });
     };
     std::function<void(Platform::Engine&)> everyFrame = [session, printRounds, &options](Platform::Engine&) {
         GameBot* bot = session->bot.get();
@@ -142,7 +144,7 @@ int RunGame(const GlobalOptions& given) {
         std::filesystem::create_directories(options.pictures);
         everyFrame = [session, everyFrame, dir = options.pictures](Platform::Engine& engine) {
             // The capture is read at the end of the next frame: the last one needs that frame.
-            if (session->taken == 5 && ++session->since > 3) Platform::Application::Quit();
+            if (session->taken == PICTURES && ++session->since > 3) Platform::Application::Quit();
             if (const char* file = PictureDue(*session)) Platform::ScreenCapture::CapturePng(dir + "/" + file);
             everyFrame(engine);
         };

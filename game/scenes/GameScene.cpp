@@ -65,12 +65,11 @@ T* AddSubscene(Platform::Transform* parent, const char* objectName, const char* 
 }  // namespace
 
 void GameScene::RegisterScreens() {
-    HudLobby::RegisterTemplate();
+    Screens::RegisterTemplates();
     HudPlay::RegisterTemplate();
     UIContinue::RegisterTemplate();
     UIResult::RegisterTemplate();
     HudShop::RegisterTemplate();
-    Screens::RegisterLobbyDialogs();
 }
 
 GameScene GameScene::Build(const GameSceneOptions& options) {
@@ -112,6 +111,8 @@ GameScene GameScene::Build(const GameSceneOptions& options) {
 }
 
 void GameScene::StartGame(const GameSceneOptions& options, std::function<void(GameScene& scene)> onBuilt) {
+    // The intro's consent dialogs are among them.
+    RegisterScreens();
     auto built = std::make_shared<GameScene>();
     Platform::SceneManager::Register(SCENE_NAME, [options, onBuilt, built] {
         *built = Build(options);

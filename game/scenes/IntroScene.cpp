@@ -8,6 +8,7 @@
 #include "framework/table/TableManager.h"
 #include "framework/table/TextTable.h"
 #include "framework/table/TextTableFile.h"
+#include "framework/ui/UIManager.h"
 #include "game/scenes/SystemServices.h"
 #include "game/screens/ScreenStyle.h"
 #include "platform/core/Application.h"
@@ -48,6 +49,9 @@ IntroScene* IntroScene::Build() {
     Image* fade = UI::CreateImage(root, Color(0.f, 0.f, 0.f, 0.f), Vector2(100.f), "Fade");
     fade->Rect().Stretch();
     fade->SetRaycastTarget(false);
+
+    // The consent dialogs and the back key.
+    Orvix::UI::UIManager::CreateInScene("IntroUI");
 
     Object* controller = Object::Create(SCENE_NAME);
     controller->SetActive(false);
@@ -109,15 +113,22 @@ void IntroScene::VerifyTermsOrStart() {
         return;
     }
     const std::string dialog = ConsentDialogFor(Orvix::SystemConfigure::IsLocaleInEU(), Orvix::SystemConfigure::IsLocaleInKR());
-    if (dialog.empty() || !m_openConsent) {
+    if (dialog.empty()) {
         StartLoading();
         return;
     }
-    const bool opened = m_openConsent(dialog, [self = Ref<IntroScene>(this)] {
+    auto* ui = Orvix::UI::UIManager::IsValidInstance() ? Orvix::UI::UIManager::Instance() : nullptr;
+    Orvix::UI::UILayer* layer = ui ? ui->Open(dialog) : nullptr;
+    if (!layer) {
+        // Without the dialog there is no way to ask; the game goes on and asks again next start.
+        Orvix::Log::Error("The consent dialog " + dialog + " could not be opened; consent is not recorded");
+        StartLoading();
+        return;
+    }
+    layer->OnClosedCallback = [self = Ref<IntroScene>(this)] {
         Orvix::Options::SetTermsAndPrivacyAgreed(true);
         if (IntroScene* intro = self.Get()) intro->StartLoading();
-    });
-    if (!opened) StartLoading();
+    };
 }
 
 void IntroScene::StartLoading() {

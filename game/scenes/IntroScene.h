@@ -1,7 +1,8 @@
 #pragma once
 // The first scene: it fixes the frame rate, starts the text tables and the long-lived system
-// services without waiting for them, asks for consent where the player's country needs it, and
-// loads the main scene behind a loading bar, then fades to black and lets the main scene in.
+// services without waiting for them, asks for consent where the player's country needs it (the
+// consent dialogs open on the intro's own screen manager), and loads the main scene behind a
+// loading bar, then fades to black and lets the main scene in.
 //
 // The bar follows real work: the slow preparations the main scene needs (synthesising the
 // sounds, generating the skin textures) run behind it, the sounds on a worker thread where the
@@ -39,9 +40,6 @@ public:
     // one piece that may run on a worker thread.
     std::vector<std::function<void()>> m_preload;
     std::function<void()> m_backgroundWork;
-    // Which dialog opens for the consent, and what tells the loading to go on once it closed;
-    // without one, loading goes on at once (consent is then not recorded).
-    std::function<bool(const std::string& dialog, std::function<void()> onClosed)> m_openConsent;
 
     std::string m_nextScene = "Main Scene";
     Platform::Slider* m_loadingSlider = nullptr;

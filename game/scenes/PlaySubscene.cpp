@@ -242,9 +242,13 @@ void PlaySubscene::OpenResultDialog() {
         ui->Open(UIResult::LAYER_NAME);
         return;
     }
-    rate->OnClosedCallback = [] {
-        if (Player* p = Player::Instance()) p->RateCompleted();
-        if (auto* manager = Present<Orvix::UI::UIManager>()) manager->Open(UIResult::LAYER_NAME);
+    // The dialog marks the player as rated however it closes.
+    rate->OnClosedCallback = [self = Platform::Ref<PlaySubscene>(this)] {
+        PlaySubscene* play = self.Get();
+        auto* manager = Present<Orvix::UI::UIManager>();
+        if (!play || !manager) return;
+        play->Step("Result");
+        manager->Open(UIResult::LAYER_NAME);
     };
 }
 

@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "framework/core/SubsceneManager.h"
-#include "framework/services/ADManager.h"
-#include "framework/services/NotificationManager.h"
-#include "framework/services/PlatformService.h"
-#include "framework/services/SystemConfigure.h"
+#include "framework/ui/UIManager.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/Player.h"
 #include "game/scenes/GameBot.h"
@@ -21,49 +18,23 @@
 #include "game/stacking/PlayStack.h"
 #include "platform/core/HeadlessHost.h"
 #include "platform/services/AtomicFile.h"
-#include "platform/services/DesktopAdsSdk.h"
-#include "platform/services/LocalGameServicesSdk.h"
 #include "platform/services/LocalLeaderboards.h"
-#include "platform/services/ScriptedNotificationService.h"
-#include "platform/services/ScriptedSystemSdk.h"
 #include "tests/framework/LogCapture.h"
-#include "tests/framework/TempDir.h"
+#include "tests/scenes/GameServicesFixture.h"
 
 using namespace Tavrin;
 
 namespace {
 
-constexpr float BREAK_SECONDS = 0.5f;
-
 // What the profile held before a round, and what the board reported during it.
 struct RoundWatch {
     int gamePoints = 0, highest = 0, cumulativeScore = 0, cumulativePerfect = 0, fever = 0;
     int cumulativeMission = -1, cumulativePoint = 0;
-    bool cumulativeAvailable = false;
+    bool cumulativeAvailable = false, rated = false;
     int perfectCalls = 0, otherCalls = 0, fullFeverCalls = 0;
 };
 
-class GameFlowTest : public ::testing::Test {
-protected:
-    GameFlowTest() {
-        const std::string dir = data.Path();
-        Orvix::ADManager::SetSdkFactory([] { return std::make_unique<Platform::DesktopAdsSdk>(BREAK_SECONDS); });
-        Orvix::PlatformService::SetSdkFactory([dir] { return std::make_unique<Platform::LocalGameServicesSdk>(dir, "Bot"); });
-        Orvix::NotificationManager::SetSdkFactory([] { return std::make_unique<Platform::ScriptedNotificationService>(); });
-        Orvix::SystemConfigure::SetSdkFactory([] { return std::make_unique<Platform::ScriptedSystemSdk>(); });
-        LobbySubscene::ResetFirstOpen();
-        Player::ResetInstance();
-    }
-    ~GameFlowTest() override {
-        Orvix::ADManager::SetSdkFactory(nullptr);
-        Orvix::PlatformService::SetSdkFactory(nullptr);
-        Orvix::NotificationManager::SetSdkFactory(nullptr);
-        Orvix::SystemConfigure::SetSdkFactory(nullptr);
-        Player::ResetInstance();
-    }
-
-    TestSupport::TempDir data;
-};
+class GameFlowTest : public TestSupport::GameServicesFixture {};
 
 std::vector<std::string> ResultSteps(const TestSupport::LogCapture& log, size_t& from) {
     std::vector<std::string> steps;
@@ -84,29 +55,44 @@ TEST_F(GameFlowTest, TwentyRoundsFromAnEmptyDataDirectoryGoThroughTheScreensAndR
     Platform::HeadlessHost host(config);
 
     std::shared_ptr<GameScene> scene = std::make_shared<GameScene>();
-    std::unique_ptr<GameBot> bot;
-    GameScene::StartGame({}, [&](GameScene& built) {
-        *scene = built;
-        bot = std::make_unique<GameBot>(*scene, AutoplayMix{6.f, 3.f, 1.f}, 17);
-    });
+    GameBot bot(*scene, AutoplayMix{6.f, 3.f, 1.f}, 17);
+    std::vector<std::string> answered;
+    bot.onAnswer = [&](const std::string& layer, const char* control) { answered.push_back(layer + "." + control); };
+    GameScene::StartGame({}, [&](GameScene& built) { *scene = built; });
 
-    // The intro, its bar, the fade, then the lobby.
-    for (int frame = 0; frame < 600 && !bot; ++frame) host.Step(1);
-    ASSERT_TRUE(bot) << "the main scene was loaded";
-    ASSERT_NE(scene->main, nullptr);
+    // The intro, its bar, the fade, then the lobby with the first-run guide over it.
+    for (int frame = 0; frame < 600 && !scene->main; ++frame) host.Step(1);
+    ASSERT_NE(scene->main, nullptr) << "the main scene was loaded";
     host.Step(1);
     Player* player = Player::Instance();
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(data.Exists("player.dat")) << "a fresh profile is written at once";
     EXPECT_EQ(player->GamePoints(), 0);
     EXPECT_EQ(player->HighestScore(), 0);
+    EXPECT_LT(player->Pet(), 0) << "a first run has no pet";
     ASSERT_EQ(Orvix::SubsceneManager::Instance()->Current(), scene->lobby);
     // A fresh profile starts both tracks on a mission of the game's tables.
     ASSERT_NE(MissionManager::CurrentMission(MissionType::Normal), nullptr);
     ASSERT_NE(MissionManager::CurrentMission(MissionType::Cumulative), nullptr);
+    auto* ui = Orvix::UI::UIManager::Instance();
+    ASSERT_TRUE(ui->IsOpen("Tutorial")) << "the first run opens the guide";
+
+    // The bot taps through the guide by its button and takes the first pet from the reward
+    // dialog; the first round starts when the guide closes.
+    for (int frame = 0; frame < 3000 && Orvix::SubsceneManager::Instance()->Current() != scene->play; ++frame) {
+        host.Step(1);
+        bot.Update();
+    }
+    ASSERT_EQ(Orvix::SubsceneManager::Instance()->Current(), scene->play) << "the guide's end starts a round";
+    EXPECT_FALSE(ui->IsOpen("Tutorial"));
+    EXPECT_GE(std::count(answered.begin(), answered.end(), "Tutorial.NextButton"), 3);
+    EXPECT_EQ(std::count(answered.begin(), answered.end(), "Reward.ConfirmButton"), 1);
+    const int firstPet = Player::Instance()->Pet();
+    ASSERT_GE(firstPet, 0) << "the guide gave the first pet";
+    EXPECT_TRUE(Player::Instance()->HasPet(firstPet));
 
     // Continues: taken in odd rounds, refused in even ones.
-    bot->grantContinue = [](int round) { return round % 2 == 1; };
+    bot.grantContinue = [](int round) { return round % 2 == 1; };
     const ContentConfigure& tuning = *ContentConfigure::Instance();
     PlayStack& board = *scene->board.board;
     RoundWatch watch;
@@ -118,6 +104,7 @@ TEST_F(GameFlowTest, TwentyRoundsFromAnEmptyDataDirectoryGoThroughTheScreensAndR
         watch.cumulativeScore = p.CumulativeScore();
         watch.cumulativePerfect = p.CumulativePerfect();
         watch.fever = p.FeverValue();
+        watch.rated = p.IsRated();
         watch.cumulativeMission = p.CumulativeMission();
         watch.cumulativePoint = p.CumulativeMissionPoint();
         const Mission* m = MissionManager::CurrentMission(MissionType::Cumulative);
@@ -130,9 +117,9 @@ TEST_F(GameFlowTest, TwentyRoundsFromAnEmptyDataDirectoryGoThroughTheScreensAndR
         (isPerfect ? watch.perfectCalls : watch.otherCalls) += 1;
     };
 
-    int rounds = 0, granted = 0, refused = 0, collected = 0, best = 0, total = 0, perfects = 0, recent = 0;
+    int rounds = 0, granted = 0, refused = 0, collected = 0, best = 0, total = 0, perfects = 0, recent = 0, rateQuestions = 0;
     size_t logFrom = 0;
-    bot->onRoundEnd = [&](const RoundReport& report) {
+    bot.onRoundEnd = [&](const RoundReport& report) {
         ++rounds;
         SCOPED_TRACE("round " + std::to_string(rounds));
         const Player& p = *Player::Instance();
@@ -198,27 +185,33 @@ TEST_F(GameFlowTest, TwentyRoundsFromAnEmptyDataDirectoryGoThroughTheScreensAndR
         std::vector<std::string> expected = {"GameEnd", "HudEnd", "SaveLatestScore", "UpdateScore"};
         if (counts && report.floors > watch.highest) expected.push_back("ReportScore");
         for (const char* s : {"IncPerfect", "ReportRound", "Save", "Interstitial"}) expected.push_back(s);
-        if (report.floors > tuning.m_reviewFloor && !p.IsRated()) expected.push_back("RateUs");
+        // Past the review floor an unrated player is asked once, before the result; answered
+        // "later", the question is not asked again.
+        const bool asked = report.floors > tuning.m_reviewFloor && !watch.rated;
+        if (asked) expected.push_back("RateUs");
         expected.push_back("Result");
         EXPECT_EQ(ResultSteps(log, logFrom), expected);
+        rateQuestions += asked ? 1 : 0;
+        EXPECT_EQ(p.IsRated(), watch.rated || asked);
+        EXPECT_EQ(std::count(answered.begin(), answered.end(), "RateUs.NoButton"), rateQuestions);
         snapshot();
     };
 
     // 20 rounds; each a minute of game at most, plus the screens between them.
     for (int frame = 0; frame < 20 * 8000 && rounds < 20; ++frame) {
         host.Step(1);
-        bot->Update();
+        bot.Update();
     }
     ASSERT_EQ(rounds, 20);
     EXPECT_GT(granted, 0) << "some continue was taken";
     EXPECT_GT(refused, 0) << "some continue was refused";
-    EXPECT_EQ(bot->MissedPresses(), 0);
+    EXPECT_EQ(bot.MissedPresses(), 0);
     EXPECT_GT(collected, 0);
 
     // Back in the lobby after the last result, and the saved profile says the same.
     for (int frame = 0; frame < 600 && Orvix::SubsceneManager::Instance()->Current() != scene->lobby; ++frame) {
         host.Step(1);
-        bot->Update();
+        bot.Update();
     }
     EXPECT_EQ(Orvix::SubsceneManager::Instance()->Current(), scene->lobby);
     const int points = Player::Instance()->GamePoints();
@@ -228,6 +221,10 @@ TEST_F(GameFlowTest, TwentyRoundsFromAnEmptyDataDirectoryGoThroughTheScreensAndR
     EXPECT_EQ(saved->GamePoints(), points);
     EXPECT_EQ(saved->HighestScore(), best);
     EXPECT_EQ(saved->CumulativeScore(), total);
+    EXPECT_EQ(saved->Pet(), firstPet) << "the guide's pet is kept";
+    EXPECT_TRUE(saved->HasPet(firstPet));
+    EXPECT_EQ(saved->IsRated(), rateQuestions > 0);
+    EXPECT_EQ(rateQuestions, 1) << "asked once in 20 rounds";
 }
 
 }  // namespace

@@ -47,6 +47,14 @@ TEST(Shop, ThroughTheLobbyTheCarouselStopsAtItsEndsAndEquipsOnlyOwnedSkins) {
     Player::ResetInstance();
     LobbySubscene::ResetFirstOpen();
     Platform::HeadlessHost host(config);
+    {
+        // A player past the first-run guide (which would cover the lobby).
+        Player* returning = Player::Create(data.File("player.dat"));
+        returning->AddPet(0);
+        returning->SetPet(0);
+        ASSERT_TRUE(returning->Save());
+        Player::ResetInstance();
+    }
     GameScene scene = GameScene::Build();
     host.Step(2);
     auto* ui = Orvix::UI::UIManager::Instance();
