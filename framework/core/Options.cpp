@@ -45,4 +45,8 @@ void Options::SetAudoSignIn(bool value) { Write(KEY_AUTO_SIGNIN, value); }
 bool Options::Vibration() { return Read(KEY_VIBRATION, true); }
 void Options::SetVibration(bool value) { Write(KEY_VIBRATION, value); }
 
+bool Options::ReducedMotion() { return Read(KEY_REDUCED_MOTION, false); }
+void Options::SetReducedMotion(bool value) { Write(KEY_REDUCED_MOTION, value); }
+float Options::MotionDuration(float duration) { return ReducedMotion() ? duration * 0.4f : duration; }
+
 }  // namespace Orvix

@@ -1,5 +1,5 @@
 #pragma once
-// The player's six persisted switches. Nothing is kept in memory: every read and write goes to
+// The player's persisted switches. Nothing is kept in memory: every read and write goes to
 // the preference store, as 1 (on) or 0 (off); a stored value reads as on exactly when it is
 // greater than 0, and a switch never written reads as its default.
 //
@@ -18,6 +18,7 @@ public:
     static constexpr const char* KEY_NOTIFICATION = "kestrova.options.notification";
     static constexpr const char* KEY_AUTO_SIGNIN = "kestrova.options.auto_signin";
     static constexpr const char* KEY_VIBRATION = "kestrova.options.vibration";
+    static constexpr const char* KEY_REDUCED_MOTION = "kestrova.options.reduced_motion";
 
     // Off by default: the consent dialogs are shown until accepted.
     static bool TermsAndPrivacyAgreed();
@@ -33,6 +34,11 @@ public:
     static void SetAudoSignIn(bool value);
     static bool Vibration();
     static void SetVibration(bool value);
+    // Off by default. On, dialogs fade in and out quicker without sliding, and nothing shakes.
+    static bool ReducedMotion();
+    static void SetReducedMotion(bool value);
+    // `duration` as the player's motion setting wants it.
+    static float MotionDuration(float duration);
 };
 
 }  // namespace Orvix

@@ -1,5 +1,6 @@
 #include "framework/ui/UILayer.h"
 
+#include "framework/core/Options.h"
 #include "framework/services/SoundManager.h"
 #include "framework/tween/Tweener.h"
 #include "framework/ui/UIManager.h"
@@ -42,8 +43,8 @@ void UILayer::Open(UIArgs args) {
     if (IsDialog() && m_usingOpenAnimation && m_canvasGroup) {
         Platform::Tween::Kill(*m_canvasGroup);
         m_canvasGroup->SetAlpha(0.f);
-        Platform::UITween::Fade(*m_canvasGroup, 1.f, m_openDuration).SetEase(m_openEaseType).SetRealTime();
-        if (m_usingDefaultAnimation && m_contentTransform) {
+        Platform::UITween::Fade(*m_canvasGroup, 1.f, Options::MotionDuration(m_openDuration)).SetEase(m_openEaseType).SetRealTime();
+        if (m_usingDefaultAnimation && m_contentTransform && !Options::ReducedMotion()) {
             Platform::Tween::Kill(*m_contentTransform);
             const Platform::Vector3 at = m_contentTransform->LocalPosition();
             m_contentTransform->SetLocalPosition(at - Platform::Vector3(0.f, 30.f, 0.f));
@@ -70,13 +71,13 @@ void UILayer::Close() {
     }
     Platform::Tween::Kill(*m_canvasGroup);
     Platform::Ref<UILayer> self(this);
-    Platform::UITween::Fade(*m_canvasGroup, 0.f, m_closeDuration)
+    Platform::UITween::Fade(*m_canvasGroup, 0.f, Options::MotionDuration(m_closeDuration))
         .SetEase(m_closeEaseType)
         .SetRealTime()
         .OnComplete([self] {
             if (UILayer* layer = self.Get()) layer->OnClose();
         });
-    if (m_usingDefaultAnimation && m_contentTransform) {
+    if (m_usingDefaultAnimation && m_contentTransform && !Options::ReducedMotion()) {
         Platform::Tween::Kill(*m_contentTransform);
         const float y = m_contentTransform->LocalPosition().y;
         Platform::Tween::LocalMoveY(*m_contentTransform, y - 20.f, m_closeDuration).SetEase(m_closeEaseType).SetRealTime();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/Options.h"
 #include "framework/core/SubsceneManager.h"
 #include "framework/services/ADManager.h"
 #include "framework/services/PlatformService.h"
@@ -265,7 +266,7 @@ void UIResult::OnRewardAdvertising() {
         return;
     }
     BoardServices::PlaySfx("reload_error");
-    if (m_adAnchor) Tween::ShakeScale(*m_adAnchor, 0.35f, 0.1f, 10, 90.f, true);
+    if (m_adAnchor && !Orvix::Options::ReducedMotion()) Tween::ShakeScale(*m_adAnchor, 0.35f, 0.1f, 10, 90.f, true);
 }
 
 void UIResult::OnClose() {

@@ -33,6 +33,8 @@ namespace Tavrin::ScreenKit {
 namespace Icons {
 inline constexpr const char* BELL = "\xee\x9f\xb4";      // U+E7F4
 inline constexpr const char* BELL_OFF = "\xee\x9f\xb6";  // U+E7F6
+inline constexpr const char* MOTION = "\xee\x9c\x9c";          // U+E71C
+inline constexpr const char* MOTION_REDUCED = "\xee\xa7\x80";  // U+E9C0
 inline constexpr const char* STAR = "\xee\xa0\xb8";      // U+E838
 inline constexpr const char* LINK = "\xee\x85\x97";      // U+E157
 inline constexpr const char* FLAG = "\xee\x85\x93";      // U+E153

@@ -38,14 +38,18 @@ void UISetting::RegisterTemplate() {
         ScreenKit::CloseButton(p, dialog);
 
         dialog->m_soundToggle = ScreenKit::IconSwitch(p, UI::Icons::SOUND_ON, UI::Icons::SOUND_OFF, TextTable::Localize("sound"),
-                                                      "SoundToggle", Vector2(-260.f, 330.f), true);
+                                                      "SoundToggle", Vector2(-330.f, 330.f), true);
         dialog->m_pushToggle = ScreenKit::IconSwitch(p, ScreenKit::Icons::BELL, ScreenKit::Icons::BELL_OFF, TextTable::Localize("notifications"),
-                                                     "PushToggle", Vector2(0.f, 330.f), true);
+                                                     "PushToggle", Vector2(-110.f, 330.f), true);
         dialog->m_vibrationToggle = ScreenKit::IconSwitch(p, UI::Icons::VIBRATION_ON, UI::Icons::VIBRATION_OFF,
-                                                          TextTable::Localize("vibration"), "VibrationToggle", Vector2(260.f, 330.f), true);
+                                                          TextTable::Localize("vibration"), "VibrationToggle", Vector2(110.f, 330.f), true);
+        // Unlike the others this switch is on when its option is on: on means less motion.
+        dialog->m_motionToggle = ScreenKit::IconSwitch(p, ScreenKit::Icons::MOTION, ScreenKit::Icons::MOTION_REDUCED,
+                                                       TextTable::Localize("reduced_motion"), "MotionToggle", Vector2(330.f, 330.f), true);
         ScreenKit::OnToggle(dialog->m_soundToggle, [dialog](bool on) { dialog->OnSoundToggle(on); });
         ScreenKit::OnToggle(dialog->m_pushToggle, [dialog](bool on) { dialog->OnPushToggle(on); });
         ScreenKit::OnToggle(dialog->m_vibrationToggle, [dialog](bool on) { dialog->OnVibrationToggle(on); });
+        ScreenKit::OnToggle(dialog->m_motionToggle, [dialog](bool on) { dialog->OnMotionToggle(on); });
 
         struct Row {
             const char* text;
@@ -77,6 +81,7 @@ void UISetting::OnOpen() {
     if (m_soundToggle) m_soundToggle->SetIsOn(!Options::SoundOn());
     if (m_pushToggle) m_pushToggle->SetIsOn(!Options::AllowNotification());
     if (m_vibrationToggle) m_vibrationToggle->SetIsOn(!Options::Vibration());
+    if (m_motionToggle) m_motionToggle->SetIsOn(Options::ReducedMotion());
     if (m_withDrawButton) m_withDrawButton->GetObject().SetActive(Orvix::SystemConfigure::IsLocaleInEU());
     if (m_versionText) m_versionText->SetText(std::string("VERSION ") + TAVRIN_VERSION);
     m_initialized = true;
@@ -97,6 +102,12 @@ void UISetting::OnPushToggle(bool isOn) {
 void UISetting::OnVibrationToggle(bool isOn) {
     if (!m_initialized) return;
     Options::SetVibration(!isOn);
+    OnApplyOption();
+}
+
+void UISetting::OnMotionToggle(bool isOn) {
+    if (!m_initialized) return;
+    Options::SetReducedMotion(isOn);
     OnApplyOption();
 }
 

@@ -20,6 +20,7 @@ public:
     void OnSoundToggle(bool isOn);
     void OnPushToggle(bool isOn);
     void OnVibrationToggle(bool isOn);
+    void OnMotionToggle(bool isOn);
     void OnFanPage();
     void OnReview();
     void OnPrivacyPolicy();
@@ -31,6 +32,7 @@ public:
     Platform::Toggle* m_soundToggle = nullptr;
     Platform::Toggle* m_pushToggle = nullptr;
     Platform::Toggle* m_vibrationToggle = nullptr;
+    Platform::Toggle* m_motionToggle = nullptr;
     Platform::Button* m_withDrawButton = nullptr;
     Platform::Label* m_versionText = nullptr;
 

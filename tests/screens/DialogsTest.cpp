@@ -66,6 +66,36 @@ TEST_F(Dialogs, OpeningTheSettingsChangesNoOptionAndEachSwitchStoresTheOppositeO
     }
 }
 
+TEST_F(Dialogs, LessMotionIsStoredByItsSwitchAndMakesDialogsAppearSoonerWithoutSliding) {
+    Options::SetReducedMotion(false);
+    auto* settings = Open<UISetting>(UISetting::LAYER_NAME);
+    Settle();
+    EXPECT_FALSE(ToggleOf(settings, "MotionToggle")->IsOn());
+    Tap(settings, "MotionToggle");
+    EXPECT_TRUE(Options::ReducedMotion());
+    EXPECT_EQ(PreferenceStore::GetInt(Options::KEY_REDUCED_MOTION, -1), 1);
+    Back();
+    Settle();
+
+    // The same dialog 0.4 s after opening: still fading in with full motion, shown at once with less.
+    for (const bool reduced : {false, true}) {
+        Options::SetReducedMotion(reduced);
+        auto* dialog = Open<UIPause>(UIPause::LAYER_NAME);
+        ASSERT_NE(dialog, nullptr);
+        const Vector3 start = dialog->GetObject().GetTransform().LocalPosition();
+        host.Step(24);
+        EXPECT_EQ(dialog->IsShown(), reduced) << (reduced ? "less motion" : "full motion");
+        Settle();
+        EXPECT_TRUE(dialog->IsShown());
+        if (reduced) {
+            EXPECT_EQ(dialog->GetObject().GetTransform().LocalPosition().y, start.y) << "no slide with less motion";
+        }
+        dialog->Close();
+        Settle();
+    }
+    Options::SetReducedMotion(false);
+}
+
 TEST_F(Dialogs, WithdrawingConsentInTheEuStoresItAndAsksAgainAtOnceOutsideTheEuThereIsNoButton) {
     DeviceCountry::SetOverride("US");
     auto* settings = Open<UISetting>(UISetting::LAYER_NAME);
