@@ -22,6 +22,7 @@
 #include "game/progression/SkinManager.h"
 #include "game/progression/SkinTextures.h"
 #include "game/screens/ConsentDialogs.h"
+#include "game/screens/HudShop.h"
 #include "game/screens/Screens.h"
 #include "game/stacking/ColorController.h"
 #include "framework/ui/UIManager.h"
@@ -63,6 +64,13 @@ std::vector<Shot> Script() {
     const int32_t goal = first ? first->m_goalPoints : 1;
     return {
         {"lobby", [](Orvix::UI::UIManager& ui) { ui.Open("Lobby"); }, 60},
+        {"shop", [](Orvix::UI::UIManager& ui) {
+             if (Orvix::UI::UILayer* lobby = ui.CurrentHud()) lobby->Close();
+             auto* shop = dynamic_cast<Tavrin::HudShop*>(ui.Open("Shop"));
+             if (!shop) return;
+             shop->SetMode(Tavrin::ShopMode::Skin);
+             shop->OnSetFocusedElement(4);
+         }, 60},
         {"settings", dialog("Setting")},
         {"missions-progress", missions(goal / 2, false)},
         {"missions-reached", missions(goal, false)},

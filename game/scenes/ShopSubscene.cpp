@@ -13,13 +13,26 @@ namespace Tavrin {
 void ShopSubscene::OnActive(const Orvix::SubsceneArgs& args) {
     Subscene::OnActive(args);
     m_hudShop = dynamic_cast<HudShop*>(Hud());
-    if (m_hudShop) m_hudShop->m_shop = this;
-    SetShopMode(m_shopMode);
+    if (!m_hudShop) {
+        SetShopMode(m_shopMode);
+        return;
+    }
+    m_hudShop->OnToggleShopModeCallback = [this](ShopMode mode) { SetShopMode(mode); };
+    m_hudShop->OnPrevCallback = [this](bool isContinuing) { OnPrevElement(isContinuing); };
+    m_hudShop->OnNextCallback = [this](bool isContinuing) { OnNextElement(isContinuing); };
+    m_hudShop->OnActivate = [this](int32_t elementId) { OnActivate(elementId); };
+    // The HUD hands the mode back through its callback, which builds the row.
+    m_hudShop->SetMode(m_shopMode);
 }
 
 void ShopSubscene::OnInactive() {
     m_focusedIndex = -1;
-    if (m_hudShop) m_hudShop->m_shop = nullptr;
+    if (m_hudShop) {
+        m_hudShop->OnToggleShopModeCallback = nullptr;
+        m_hudShop->OnPrevCallback = nullptr;
+        m_hudShop->OnNextCallback = nullptr;
+        m_hudShop->OnActivate = nullptr;
+    }
     m_hudShop = nullptr;
     Subscene::OnInactive();
 }
@@ -42,7 +55,6 @@ void ShopSubscene::SetShopMode(ShopMode mode) {
     const Player* player = Player::Instance();
     const int equipped = player ? (mode == ShopMode::Skin ? player->Skin() : player->Pet()) : 0;
     if (ElementCount() > 0) FocusToElement(equipped >= 0 && equipped < ElementCount() ? equipped : 0);
-    if (m_hudShop) m_hudShop->OnSetMode(mode);
 }
 
 void ShopSubscene::FocusToElement(int index) {
@@ -83,7 +95,6 @@ void ShopSubscene::OnActivate(int elementId) {
         player->Save();
         EventMessenger::Broadcast(Message::UpdatePet);
     }
-    if (m_hudShop) m_hudShop->OnSetFocusedElement(m_focusedIndex);
 }
 
 }  // namespace Tavrin

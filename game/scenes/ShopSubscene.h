@@ -4,12 +4,9 @@
 // skin is tried on by equipping it only once chosen); choosing an owned element equips it and
 // saves the profile.
 #include "framework/core/Subscene.h"
+#include "game/screens/HudShop.h"
 
 namespace Tavrin {
-
-enum class ShopMode : int32_t { Skin = 0, Pet = 1 };
-
-class HudShop;
 
 class ShopSubscene : public Orvix::Subscene {
 public:

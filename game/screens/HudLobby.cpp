@@ -48,8 +48,6 @@ void PlaceRow(const std::vector<Button*>& row, float y, float step) {
 }
 }  // namespace
 
-HudLobby::HudLobby() : UILayer(UPDATE) {}
-
 void HudLobby::RegisterTemplate() {
     Templates::Register(std::string("UI/") + LAYER_NAME, [](Object& root) {
         root.AddComponent<RectTransform>()->Stretch();
@@ -72,15 +70,7 @@ void HudLobby::RegisterTemplate() {
         ScreenKit::OnToggle(hud->m_soundToggle, [hud](bool on) { hud->OnSoundToggle(on); });
         ScreenKit::OnToggle(hud->m_qualityToggle, [hud](bool on) { hud->OnQualityToggle(on); });
 
-        RectTransform* points = UI::CreateRect(top, "GamePoints", Vector2(380.f, 110.f));
-        points->Place(Vector2(1.f, 1.f), Vector2(-225.f, -105.f), Vector2(380.f, 110.f));
-        hud->m_gamePointsIcon = UI::CreateImage(&points->GetTransform(), ScreenStyle::GOLD, Vector2(80.f), "Coin");
-        hud->m_gamePointsIcon->SetSprite(SpriteAtlas::Shared().Circle());
-        hud->m_gamePointsIcon->SetRaycastTarget(false);
-        hud->m_gamePointsIcon->Rect().SetAnchoredPosition(Vector2(140.f, 0.f));
-        hud->m_gamePointsText = ScreenStyle::SkyLabel(&points->GetTransform(), "0", 66.f, Vector2(260.f, 100.f));
-        hud->m_gamePointsText->SetAlignment(TextAnchor::MiddleRight);
-        hud->m_gamePointsText->Rect().SetAnchoredPosition(Vector2(-40.f, 0.f));
+        BuildPointsCounter(*hud, top);
 
         Label* title = ScreenStyle::SkyLabel(top, "TAVRIN", 160.f, Vector2(900.f, 210.f));
         title->Rect().Place(Vector2(0.5f, 1.f), Vector2(0.f, -400.f), Vector2(900.f, 210.f));
@@ -143,22 +133,10 @@ void HudLobby::RegisterTemplate() {
 }
 
 void HudLobby::OnOpen() {
-    UILayer::OnOpen();
-    if (!m_listening) {
-        EventMessenger::AddListener(Message::UpdateGamePoints, MessengerAction::Bind<&HudLobby::OnUpdateGamePoints>(this));
-        m_listening = true;
-    }
+    PointsHud::OnOpen();
     auto* ui = Manager();
-    m_popupShown = ui && ui->IsActivatedPopup();
-    if (m_canvasGroup && !m_popupShown) m_canvasGroup->SetAlpha(1.f);
     if (m_qualityToggle) m_qualityToggle->SetIsOn(!Options::QualityOn(), false);
     if (m_soundToggle) m_soundToggle->SetIsOn(!Options::SoundOn(), false);
-    if (auto* acquire = Present<Orvix::UI::AcquireDisplayer>(); acquire && m_gamePointsIcon) {
-        Vector3 corners[4];
-        m_gamePointsIcon->Rect().GetWorldCorners(corners);
-        acquire->SetCollectPosition((corners[0] + corners[2]) * 0.5f);
-    }
-    OnUpdateGamePoints();
     const Player* player = Player::Instance();
     if (m_bestText) {
         std::string text = TextTable::Localize("highest_score");
@@ -180,55 +158,20 @@ void HudLobby::OnOpen() {
     UpdateDailyRewardStatus();
 }
 
-void HudLobby::OnClose() {
-    StopListening();
-    UILayer::OnClose();
-}
-
-// The messenger outlives the scene; a HUD destroyed while open must not be called again.
-void HudLobby::OnDestroy() {
-    StopListening();
-    UILayer::OnDestroy();
-}
-
-void HudLobby::StopListening() {
-    if (!m_listening) return;
-    EventMessenger::RemoveListener(Message::UpdateGamePoints, MessengerAction::Bind<&HudLobby::OnUpdateGamePoints>(this));
-    m_listening = false;
-}
-
 void HudLobby::OnUpdate() {
-    UILayer::OnUpdate();
-    // The dialogs over the lobby: the HUD steps back under the first and returns after the last.
-    auto* ui = Manager();
-    const bool popup = ui && ui->IsActivatedPopup();
-    if (popup != m_popupShown) {
-        m_popupShown = popup;
-        if (popup)
-            OnOpenPopup();
-        else
-            OnClosedPopup();
-    }
+    PointsHud::OnUpdate();
     if (m_giftCountdownText && m_dailyRewardController && m_dailyRewardController->IsCountingDown())
         m_giftCountdownText->SetText(m_dailyRewardController->RemainedTimeText());
 }
 
 void HudLobby::OnOpenPopup() {
-    if (m_canvasGroup) UITween::Fade(*m_canvasGroup, 0.f, POPUP_FADE_SECONDS).SetRealTime();
+    PointsHud::OnOpenPopup();
     if (m_dailyRewardController) m_dailyRewardController->GetObject().SetActive(false);
 }
 
 void HudLobby::OnClosedPopup() {
-    if (m_canvasGroup) UITween::Fade(*m_canvasGroup, 1.f, POPUP_FADE_SECONDS).SetRealTime();
+    PointsHud::OnClosedPopup();
     UpdateDailyRewardStatus();
-}
-
-void HudLobby::OnUpdateGamePoints() {
-    if (!m_gamePointsText) return;
-    const Player* player = Player::Instance();
-    std::string text;
-    FormatValueTo(text, Culture::Current(), FormatArg(player ? player->GamePoints() : 0), "n0");
-    m_gamePointsText->SetText(text);
 }
 
 void HudLobby::UpdateDailyRewardStatus() {

@@ -5,7 +5,7 @@
 // open the fan page and more games. On the very first run it opens the tutorial and starts a
 // round when the tutorial closes.
 #include "game/progression/Rewards.h"
-#include "framework/ui/UILayer.h"
+#include "game/screens/PointsHud.h"
 
 namespace Platform {
 class Button;
@@ -20,14 +20,11 @@ class DailyRewardController;
 
 namespace Tavrin {
 
-class HudLobby : public Orvix::UI::UILayer {
+class HudLobby : public PointsHud {
 public:
     static constexpr const char* LAYER_NAME = "Lobby";
     static constexpr float PLAY_FADE_SECONDS = 0.5f;
-    static constexpr float POPUP_FADE_SECONDS = 0.25f;
     static void RegisterTemplate();
-
-    HudLobby();
 
     void OnPlay();
     void OnShop();
@@ -40,35 +37,27 @@ public:
     void OnMoreGames();
     void OnOpenGiftBox();
 
-    void OnUpdateGamePoints();
     // Shows the gift box exactly when it can be used or counts down to the next one.
     void UpdateDailyRewardStatus();
     bool IsGiftBoxShown() const;
 
     Platform::Label* m_bestText = nullptr;
-    Platform::Label* m_gamePointsText = nullptr;
-    Platform::Image* m_gamePointsIcon = nullptr;
     Platform::Toggle* m_qualityToggle = nullptr;
     Platform::Toggle* m_soundToggle = nullptr;
     Orvix::UI::DailyRewardController* m_dailyRewardController = nullptr;
     Platform::Label* m_giftCountdownText = nullptr;
 
     void OnUpdate() override;
-    void OnDestroy() override;
 
 protected:
     void OnOpen() override;
-    void OnClose() override;
+    void OnOpenPopup() override;
+    void OnClosedPopup() override;
 
 private:
-    void OnOpenPopup();
-    void OnClosedPopup();
     void GiveDailyBonus();
     bool Busy() const;
-    void StopListening();
 
-    bool m_listening = false;
-    bool m_popupShown = false;
     bool m_giftPending = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "game/screens/ConsentDialogs.h"
 #include "game/screens/HudLobby.h"
+#include "game/screens/HudShop.h"
 #include "game/screens/MissionInfo.h"
 #include "game/screens/SmallDialogs.h"
 #include "game/screens/UIReward.h"
@@ -11,6 +12,7 @@ namespace Tavrin::Screens {
 
 void RegisterTemplates() {
     HudLobby::RegisterTemplate();
+    HudShop::RegisterTemplate();
     UITutorial::RegisterTemplate();
     UIRateUs::RegisterTemplate();
     RegisterLobbyDialogs();

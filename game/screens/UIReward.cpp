@@ -9,15 +9,19 @@
 #include "framework/ui/AcquireDisplayer.h"
 #include "game/progression/PetManager.h"
 #include "game/progression/SkinManager.h"
+#include "game/screens/ModelView.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreenStyle.h"
+#include "game/stacking/BoxUVs.h"
 #include "game/stacking/ColorController.h"
+#include "game/stacking/Entity.h"
 #include "platform/core/Object.h"
-#include <cmath>
-
 #include "platform/core/Random.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Time.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/Texture.h"
 #include "platform/runtime/Culture.h"
 #include "platform/runtime/Format.h"
@@ -32,7 +36,9 @@ using Orvix::Table::TextTable;
 using ScreenKit::Present;
 
 namespace {
-constexpr const char* PAW = "\xee\xa4\x9d";  // U+E91D
+constexpr int SKIN_BLOCKS = 3;
+// World units one skin tile covers on the showcase blocks.
+constexpr float SHOWCASE_TILE = 1.5f;
 
 // The block colours the board uses, or a warm fallback before the board is there.
 std::vector<Color> BlockColors() {
@@ -99,21 +105,35 @@ void UIReward::RegisterTemplate() {
         inner->SetRaycastTarget(false);
         dialog->m_gamePointsObject = &points->GetObject();
 
-        RectTransform* skin = UI::CreateRect(top, "SkinReward", Vector2(360.f));
+        // A skin on three real blocks, each a little smaller and darker than the one above.
+        RectTransform* skin = UI::CreateRect(top, "SkinReward", Vector2(520.f));
         skin->SetAnchoredPosition(Vector2(0.f, 80.f));
-        for (int i = 0; i < 3; ++i)
-            Block(&skin->GetTransform(), i == 0 ? "Block0" : (i == 1 ? "Block1" : "Block2"), Vector2(300.f - 30.f * i, 100.f),
-                  Vector2(0.f, 110.f - 110.f * i));
-        dialog->m_skinBodyObject = &skin->GetObject();
+        dialog->m_skinView = skin->GetObject().AddComponent<ModelView>();
+        dialog->m_skinView->SetRaycastTarget(false);
+        dialog->m_skinView->SetAngles(0.f, 30.f);
+        Object* body = Object::Create("SkinBody", &skin->GetTransform());
+        body->GetTransform().SetLocalEulerAngles(Vector3(0.f, 45.f, 0.f));
+        static const std::shared_ptr<Mesh> s_box = Primitives::CreateBox();
+        for (int i = 0; i < SKIN_BLOCKS; ++i) {
+            Object* o = Object::Create("Block" + std::to_string(i), &body->GetTransform());
+            o->AddComponent<MeshFilter>(s_box);
+            o->AddComponent<MeshRenderer>(Material::Create("Tavrin/Lit"));
+            auto* block = o->AddComponent<Entity>();
+            const float side = 1.f - 0.12f * static_cast<float>(i);
+            block->SetScale(Vector3(side, 0.36f, side));
+            block->SetPosition(Vector3(0.f, 0.38f * static_cast<float>(1 - i), 0.f));
+            dialog->m_skinBlocks.push_back(block);
+        }
+        dialog->m_skinBodyObject = body;
+        dialog->m_skinView->SetModel(body);
 
-        RectTransform* pet = UI::CreateRect(top, "PetReward", Vector2(320.f));
+        // A pet won stands here as itself.
+        RectTransform* pet = UI::CreateRect(top, "PetReward", Vector2(520.f));
         pet->SetAnchoredPosition(Vector2(0.f, 80.f));
-        Image* petDisc = UI::CreateImage(&pet->GetTransform(), Color(1.f, 1.f, 1.f, 0.96f), Vector2(300.f), "PetDisc");
-        petDisc->SetSprite(SpriteAtlas::Shared().Circle());
-        petDisc->SetRaycastTarget(false);
-        Label* paw = UI::CreateLabel(&petDisc->GetTransform(), PAW, 190.f, Vector2(260.f), FontStyle::Icon, "Paw");
-        paw->SetColor(ScreenStyle::ACCENT);
-        dialog->m_petObject = &pet->GetObject();
+        dialog->m_petView = pet->GetObject().AddComponent<ModelView>();
+        dialog->m_petView->SetRaycastTarget(false);
+        dialog->m_petView->SetAngles(-25.f, 14.f);
+        dialog->m_rewardAnchor = &pet->GetTransform();
 
         dialog->m_rewardNameText = ScreenStyle::SkyLabel(top, "", 80.f, Vector2(900.f, 130.f));
         dialog->m_rewardNameText->Rect().SetAnchoredPosition(Vector2(0.f, -220.f));
@@ -141,8 +161,9 @@ void UIReward::OnCreate() {
     if (m_giftBoxLid) {
         if (auto* lid = m_giftBoxLid->GetObject().GetComponent<Image>()) lid->SetColor(m_rewardColor * 0.85f + Color(0.f, 0.f, 0.f, 0.15f));
     }
-    for (Object* o : {m_skinBodyObject, m_gamePointsObject, m_petObject})
-        if (o) o->SetActive(false);
+    for (ModelView* view : {m_skinView, m_petView})
+        if (view) view->GetObject().SetActive(false);
+    if (m_gamePointsObject) m_gamePointsObject->SetActive(false);
 }
 
 void UIReward::OnOpen() {
@@ -173,31 +194,49 @@ void UIReward::PrepareReward(RewardType type, int32_t value) {
             if (m_rewardNameText) m_rewardNameText->SetText(Format(Culture::Current(), "{0:n0}", value));
             break;
         case RewardType::Skin: {
-            m_rewardObject = m_skinBodyObject;
+            m_rewardObject = m_skinView ? &m_skinView->GetObject() : nullptr;
             auto* skins = Present<SkinManager>();
             std::shared_ptr<Texture> texture = skins ? skins->GetSkin(value) : nullptr;
-            const Sprite* sprite = nullptr;
             if (!texture) {
                 Orvix::Log::Error("Invalid skin: " + std::to_string(value));
-            } else {
-                if (m_rewardNameText) m_rewardNameText->SetText(TextTable::Localize(skins->GetName(value)));
-                sprite = SpriteAtlas::Shared().Add("skin_" + std::to_string(value), *texture);
+            } else if (m_rewardNameText) {
+                m_rewardNameText->SetText(TextTable::Localize(skins->GetName(value)));
             }
             // Each lower block a little darker, as on the tower.
             const std::vector<Color> colors = BlockColors();
             Color color = colors[static_cast<size_t>(value < 0 ? 0 : value) % colors.size()];
-            std::vector<Image*> blocks;
-            if (m_skinBodyObject) m_skinBodyObject->GetComponentsInChildren(blocks, true);
-            for (Image* block : blocks) {
-                if (sprite) block->SetSprite(sprite);
+            std::vector<Vector2> uv;
+            for (Entity* block : m_skinBlocks) {
                 block->SetColor(color);
+                if (texture) {
+                    block->SetTexture(texture);
+                    // The top of the small block shows as much of the tile as a full block's top on
+                    // the tower, so the pattern looks as it will there.
+                    if (Mesh* mesh = block->GetMeshFilter() ? block->GetMeshFilter()->GetMesh() : nullptr) {
+                        BoxUVs::Layout(block->DeployScale(), SHOWCASE_TILE, uv);
+                        mesh->SetUV(uv);
+                    }
+                }
                 color = Color(color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, 1.f);
             }
             break;
         }
         case RewardType::Pet: {
-            m_rewardObject = m_petObject;
-            if (auto* pets = Present<PetManager>(); pets && m_rewardNameText) m_rewardNameText->SetText(TextTable::Localize(pets->GetName(value)));
+            m_rewardObject = m_petView ? &m_petView->GetObject() : nullptr;
+            auto* pets = Present<PetManager>();
+            Pet* pet = pets ? pets->InstantiatePet(value) : nullptr;
+            if (!pet) {
+                Orvix::Log::Error("Invalid pet: " + std::to_string(value));
+                break;
+            }
+            if (m_rewardNameText) m_rewardNameText->SetText(TextTable::Localize(pets->GetName(value)));
+            pet->SetState(Pet::PetState::Show);
+            pet->GetTransform().SetParent(m_rewardAnchor, false);
+            pet->GetTransform().SetLocalPosition(Vector3(0.f));
+            pet->GetTransform().SetLocalRotation(Quaternion(1.f, 0.f, 0.f, 0.f));
+            pet->GetTransform().SetLocalScale(Vector3(1.f));
+            m_pet = Ref<Pet>(pet);
+            if (m_petView) m_petView->SetModel(&pet->GetObject());
             break;
         }
     }
@@ -249,10 +288,9 @@ Routine UIReward::ShowResult() {
         m_rewardNameText->GetTransform().SetLocalScale(Vector3(0.f));
         Tween::Scale(m_rewardNameText->GetTransform(), 1.f, 0.5f).SetEase(Ease::OutBack);
     }
-    if (m_rewardType == RewardType::Pet && m_rewardObject) {
-        // The pet is happy to be here: it hops until the player moves on.
-        Transform& pet = m_rewardObject->GetTransform();
-        Tween::LocalJump(pet, pet.LocalPosition(), 60.f, 1, 0.6f).SetLoops(-1).SetDelay(0.75f);
+    if (Pet* pet = m_pet.Get()) {
+        pet->SetState(Pet::PetState::Show);
+        pet->Rewarded();
     }
     co_await WaitSeconds(1.f);
     if (m_confirmButton) {
@@ -269,12 +307,11 @@ Routine UIReward::ShowResult() {
 void UIReward::OnUpdate() {
     UILayer::OnUpdate();
     if (!m_rotating || m_rewardType != RewardType::Skin || !m_skinBodyObject) return;
-    // A slow sway shows the tile's grain catching the light from both sides.
     Transform& body = m_skinBodyObject->GetTransform();
-    const Vector3 euler = body.LocalEulerAngles();
-    const float t = Time::Elapsed();
-    body.SetLocalEulerAngles(Vector3(euler.x, euler.y, 4.f * std::sin(t * 1.5f)));
+    body.SetLocalEulerAngles(body.LocalEulerAngles() - Vector3(0.f, 10.f * Time::DeltaTime(), 0.f));
 }
+
+Pet* UIReward::RewardPet() const { return m_pet.Get(); }
 
 void UIReward::Close() {
     if (IsClosing()) return;

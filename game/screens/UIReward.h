@@ -1,11 +1,15 @@
 #pragma once
 // The reward dialog: a gift box falls and bounces into place, opens with a flash, and what the
-// player received grows out of it with its name: game points, a block skin (its tile on a block)
-// or a pet. It only presents: the opener has granted the reward already and makes it active or
-// saves in the dialog's close callback.
+// player received grows out of it with its name: game points, a block skin (a small stack of
+// real blocks wearing it, turning slowly) or a pet (the pet itself, cheering). It only presents:
+// the opener has granted the reward already and makes it active or saves in the dialog's close
+// callback.
 #include "game/progression/Rewards.h"
 #include "framework/ui/UILayer.h"
+#include <vector>
+
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
 namespace Platform {
@@ -17,6 +21,10 @@ class Transform;
 }  // namespace Platform
 
 namespace Tavrin {
+
+class Entity;
+class ModelView;
+class Pet;
 
 class UIReward : public Orvix::UI::UILayer {
 public:
@@ -43,9 +51,16 @@ public:
     Platform::Image* m_giftBoxImage = nullptr;
     Platform::Image* m_flash = nullptr;
     Platform::Button* m_confirmButton = nullptr;
+    // The skin's blocks (scene objects drawn by m_skinView), top first.
     Platform::Object* m_skinBodyObject = nullptr;
+    std::vector<Entity*> m_skinBlocks;
+    ModelView* m_skinView = nullptr;
     Platform::Object* m_gamePointsObject = nullptr;
-    Platform::Object* m_petObject = nullptr;
+    // Where a pet won is shown: the pet hangs below it.
+    Platform::Transform* m_rewardAnchor = nullptr;
+    ModelView* m_petView = nullptr;
+    // The pet shown, while the dialog lives.
+    Pet* RewardPet() const;
 
     void OnCreate() override;
     void OnUpdate() override;
@@ -63,6 +78,7 @@ private:
     RewardType m_rewardType = RewardType::GamePoints;
     int32_t m_rewardValue = 0;
     Platform::Object* m_rewardObject = nullptr;
+    Platform::Ref<Pet> m_pet;
     Platform::Color m_rewardColor{1.f};
     bool m_rotating = false;
     Stage m_stage = Stage::Dropping;

@@ -21,11 +21,11 @@ using namespace Tavrin;
 
 namespace {
 
-// Taps the named button of the layer where a finger would.
+// Taps the named button (or tab) of the layer where a finger would.
 void Press(Platform::HeadlessHost& host, Orvix::UI::UILayer& layer, const char* name) {
-    std::vector<Platform::Button*> buttons;
+    std::vector<Platform::Selectable*> buttons;
     layer.GetObject().GetComponentsInChildren(buttons);
-    for (Platform::Button* b : buttons) {
+    for (Platform::Selectable* b : buttons) {
         if (b->GetObject().Name() != name) continue;
         Platform::Vector3 c[4];
         b->GetObject().GetComponent<Platform::RectTransform>()->GetWorldCorners(c);
@@ -65,7 +65,7 @@ TEST(Shop, ThroughTheLobbyTheCarouselStopsAtItsEndsAndEquipsOnlyOwnedSkins) {
     Orvix::UI::UILayer* hud = ui->CurrentHud();
     ASSERT_EQ(hud->LayerName(), HudShop::LAYER_NAME);
 
-    Press(host, *hud, "ModeButton");
+    Press(host, *hud, "SkinTab");
     ASSERT_EQ(shop->Mode(), ShopMode::Skin);
     EXPECT_EQ(shop->FocusedIndex(), Player::Instance()->Skin()) << "the equipped skin is focused first";
     Press(host, *hud, "PrevButton");
@@ -80,10 +80,13 @@ TEST(Shop, ThroughTheLobbyTheCarouselStopsAtItsEndsAndEquipsOnlyOwnedSkins) {
     Player& player = *Player::Instance();
     const int before = player.Skin();
     ASSERT_FALSE(player.HasSkin(count - 1));
-    Press(host, *hud, "SelectButton");
+    shop->OnActivate(count - 1);
     EXPECT_EQ(player.Skin(), before) << "an unowned skin is not equipped";
     EXPECT_EQ(g_skinMessages, 0);
     player.AddSkin(count - 1);
+    // The HUD learns of the gift on the next focus, as after a purchase.
+    Press(host, *hud, "PrevButton");
+    Press(host, *hud, "NextButton");
     Press(host, *hud, "SelectButton");
     EXPECT_EQ(player.Skin(), count - 1);
     EXPECT_EQ(g_skinMessages, 1) << "one broadcast per choice";

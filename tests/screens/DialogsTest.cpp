@@ -211,11 +211,7 @@ TEST_F(Dialogs, PauseHomeLeavesTheDialogOnceEvenWhenTappedTwice) {
     auto* pause = Open<UIPause>(UIPause::LAYER_NAME);
     Settle(0.5f);
     const Vector2 home = Centre(Control(pause, "HomeButton"));
-    host.Touch(1, home.x, home.y);
-    host.Touch(2, home.x + 4.f, home.y);
-    host.Step();
-    host.ReleaseTouch(1);
-    host.ReleaseTouch(2);
+    TapTogether(home, Vector2(home.x + 4.f, home.y));
     Settle();
     EXPECT_FALSE(ui->IsOpen(UIPause::LAYER_NAME));
     EXPECT_FLOAT_EQ(Engine::Current().TimeScale(), 1.f);
@@ -237,11 +233,7 @@ TEST_F(Dialogs, RateUsMarksThePlayerRatedHoweverItClosesAndTwoButtonsAtOnceClose
         if (way == Way::BothAtOnce) {
             const Vector2 no = Centre(Control(rate, "NoButton"));
             const Vector2 yes = Centre(Control(rate, "YesButton"));
-            host.Touch(1, no.x, no.y);
-            host.Touch(2, yes.x, yes.y);
-            host.Step();
-            host.ReleaseTouch(1);
-            host.ReleaseTouch(2);
+            TapTogether(no, yes);
         }
         Settle();
         EXPECT_EQ(closed, 1) << static_cast<int>(way);

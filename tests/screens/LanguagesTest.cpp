@@ -3,6 +3,7 @@
 #include "game/progression/MissionManager.h"
 #include "game/screens/ConsentDialogs.h"
 #include "game/screens/HudLobby.h"
+#include "game/screens/HudShop.h"
 #include "game/screens/UIReward.h"
 #include "game/screens/UITutorial.h"
 #include "game/screens/MissionInfo.h"
@@ -90,6 +91,14 @@ TEST_F(Languages, EveryDialogFitsInEveryLanguage) {
         EXPECT_TRUE(lobby->IsGiftBoxShown());
         EXPECT_GT(CheckLabels(lobby, std::string(language) + " lobby"), 10);
         lobby->Close();
+        Settle(0.2f);
+        auto* shop = Open<HudShop>(HudShop::LAYER_NAME);
+        ASSERT_NE(shop, nullptr);
+        shop->SetMode(ShopMode::Skin);
+        shop->OnSetFocusedElement(7);
+        Settle(0.6f);
+        EXPECT_GT(CheckLabels(shop, std::string(language) + " shop"), 5);
+        shop->Close();
         Settle(0.2f);
         auto* tutorial = Open<UITutorial>(UITutorial::LAYER_NAME);
         ASSERT_NE(tutorial, nullptr);

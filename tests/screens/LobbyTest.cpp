@@ -179,11 +179,7 @@ TEST_F(Lobby, TheDailyBonusIsPaidOnceForTwoTapsAtOnceAndShownInTheRewardDialog) 
     ASSERT_TRUE(hud->IsGiftBoxShown());
     const int32_t before = player->GamePoints();
     const Vector2 gift = Centre(Control(hud, "GiftButton"));
-    host.Touch(1, gift.x, gift.y);
-    host.Touch(2, gift.x + 8.f, gift.y + 8.f);
-    host.Step();
-    host.ReleaseTouch(1);
-    host.ReleaseTouch(2);
+    TapTogether(gift, Vector2(gift.x + 8.f, gift.y + 8.f));
     host.Step(3);
     EXPECT_EQ(player->GamePoints(), before + 50);
     EXPECT_EQ(videos, 1);

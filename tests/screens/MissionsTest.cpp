@@ -66,11 +66,7 @@ TEST_F(Missions, ARowShowsProgressAndAClaimPaysOnceEvenForTwoTapsInOneFrame) {
     ASSERT_TRUE(row->m_claimButton->GetObject().ActiveInHierarchy());
     EXPECT_TRUE(row->m_completedImage->GetObject().ActiveSelf());
     const Vector2 claim = Centre(&row->m_claimButton->GetTransform());
-    host.Touch(1, claim.x, claim.y);
-    host.Touch(2, claim.x + 6.f, claim.y - 6.f);
-    host.Step();
-    host.ReleaseTouch(1);
-    host.ReleaseTouch(2);
+    TapTogether(claim, Vector2(claim.x + 6.f, claim.y - 6.f));
     host.Step(2);
     EXPECT_GT(player->GamePoints(), before);
     const int32_t paid = player->GamePoints() - before;

@@ -108,6 +108,14 @@ protected:
         host.Tap(at.x, at.y);
         host.Step(3);
     }
+    // Two fingers down in one frame and up in the next: two taps that land together.
+    void TapTogether(const Platform::Vector2& a, const Platform::Vector2& b) {
+        host.Touch(1, a.x, a.y);
+        host.Touch(2, b.x, b.y);
+        host.Step();
+        host.ReleaseTouch(1);
+        host.ReleaseTouch(2);
+    }
     // Lets dialog animations finish (real time).
     void Settle(float seconds = 1.f) { host.Step(static_cast<int>(seconds * 60.f) + 1); }
     size_t Logged(const std::string& part) const {
