@@ -135,8 +135,13 @@ void UIManager::UpdateCanvasScaler(const RatioConfig* config) {
     if (m_usingSafeCanvas && m_rootLayer) {
         const Platform::PixelRect safe = UISystemOf().SafeArea();
         const float w = static_cast<float>(std::max(m_screenWidth, 1)), h = static_cast<float>(std::max(m_screenHeight, 1));
-        m_rootLayer->SetAnchorMin(Platform::Vector2(static_cast<float>(safe.x) / w, static_cast<float>(safe.y) / h));
-        m_rootLayer->SetAnchorMax(Platform::Vector2(static_cast<float>(safe.x + safe.width) / w, static_cast<float>(safe.y + safe.height) / h));
+        // In a landscape window the layers keep to the portrait column the canvas is scaled for;
+        // the sides show the board.
+        const float column = Platform::Canvas::PortraitWidth(Platform::Vector2(w, h));
+        const float left = std::max(static_cast<float>(safe.x), (w - column) * 0.5f);
+        const float right = std::min(static_cast<float>(safe.x + safe.width), (w + column) * 0.5f);
+        m_rootLayer->SetAnchorMin(Platform::Vector2(left / w, static_cast<float>(safe.y) / h));
+        m_rootLayer->SetAnchorMax(Platform::Vector2(right / w, static_cast<float>(safe.y + safe.height) / h));
         Log::Trace(fmt::format("Safe Area: (x:{}, y:{}, width:{}, height:{})", safe.x, safe.y, safe.width, safe.height));
     }
     if (config && m_rootLayer) {

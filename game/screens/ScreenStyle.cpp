@@ -20,9 +20,17 @@ Label* PanelLabel(Transform* parent, std::string_view text, float size, const Ve
     return label;
 }
 
+namespace {
+constexpr float SCRIM_OVERHANG = 8000.f;  // canvas units, more than any window's width
+}  // namespace
+
 Image* Scrim(Transform* parent) {
     Image* scrim = UI::CreateImage(parent, Color(0.f, 0.f, 0.f, 0.45f), Vector2(100.f), "Scrim");
     scrim->Rect().Stretch();
+    // Past the dialog's own area: the layers keep to the safe area and, in a landscape window,
+    // to the portrait column, but the dimming covers the whole window.
+    scrim->Rect().SetOffsetMin(Vector2(-SCRIM_OVERHANG));
+    scrim->Rect().SetOffsetMax(Vector2(SCRIM_OVERHANG));
     scrim->SetRaycastTarget(true);
     return scrim;
 }

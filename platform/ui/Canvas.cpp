@@ -68,7 +68,7 @@ void Canvas::OnDisable() {
 void Canvas::UpdateRoot() {
     const Engine& engine = Engine::Current();
     const Vector2 screen(static_cast<float>(std::max(engine.ScreenWidth(), 1)), static_cast<float>(std::max(engine.ScreenHeight(), 1)));
-    m_scaleFactor = m_scaleWithScreen ? ScaleFactorFor(screen, m_referenceResolution, m_match) : 1.f;
+    m_scaleFactor = m_scaleWithScreen ? ScaleFactorFor(Vector2(PortraitWidth(screen), screen.y), m_referenceResolution, m_match) : 1.f;
     Rect().SetAsRoot(screen / m_scaleFactor);
     Transform& t = GetTransform();
     const Vector3 position(screen * 0.5f, 0.f);

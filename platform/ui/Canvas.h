@@ -2,12 +2,15 @@
 // The root of an on-screen UI tree, drawn over every camera's picture in ascending sorting
 // order. Its scaler sizes the canvas from a reference resolution: the scale factor blends (in
 // log space) between matching the screen's width (0) and its height (1), so a portrait layout
-// authored at 1080 x 1920 keeps its proportions on taller or wider screens. World space under a
+// authored at 1080 x 1920 keeps its proportions on taller or wider screens. A screen wider than
+// the widest portrait shape (3:4, a tablet) is scaled as the portrait column at its centre, so a
+// landscape window shows the portrait layout at full height instead of squeezing it. World space under a
 // canvas is screen pixels from the bottom left.
 //
 // The canvas walks its tree twice a frame: before the pointer is dispatched (layout and the
 // list of what the pointer can hit) and when the UI draws (layout again for what changed since,
 // and the quads of every visible graphic).
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +48,10 @@ public:
     // Pixels per canvas unit for the current screen.
     float ScaleFactor() const { return m_scaleFactor; }
     static float ScaleFactorFor(const Vector2& screen, const Vector2& reference, float match);
+    // The widest width / height taken for the scale; wider screens are scaled as their centre.
+    static constexpr float MAX_PORTRAIT_ASPECT = 0.75f;
+    // The centre column of `screen` no wider than MAX_PORTRAIT_ASPECT, in pixels from the left.
+    static float PortraitWidth(const Vector2& screen) { return std::min(screen.x, screen.y * MAX_PORTRAIT_ASPECT); }
     RectTransform& Rect();
 
     // Sizes the root from the screen; lays nothing else out.

@@ -1,6 +1,8 @@
 // The UI manager's rules: opening by name, the dialog stack and its order, HUD reuse, the back
 // key, the one-shot close callback, aspect-ratio configurations and the safe area, message-box
 // argument forms, missing templates, and what the board's tap check sees.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <any>
@@ -224,10 +226,14 @@ TEST(UIManagerScreens, AspectBeyondEveryConfigurationStillFitsTheSafeArea) {
     host.Step();
     EXPECT_EQ(manager->CurrentRatioConfig(), nullptr);
     EXPECT_FALSE(manager->IsAvailableTopBanner());
-    EXPECT_NEAR(manager->m_rootLayer->AnchorMin().x, 40.f / 1600.f, 1e-5f);
+    // A landscape window: the layers keep to the 750-pixel portrait column at the centre (inside
+    // the side insets), and to the safe area's top and bottom.
+    EXPECT_NEAR(manager->m_rootLayer->AnchorMin().x, 425.f / 1600.f, 1e-5f);
     EXPECT_NEAR(manager->m_rootLayer->AnchorMin().y, 20.f / 1000.f, 1e-5f);
-    EXPECT_NEAR(manager->m_rootLayer->AnchorMax().x, 1540.f / 1600.f, 1e-5f);
+    EXPECT_NEAR(manager->m_rootLayer->AnchorMax().x, 1175.f / 1600.f, 1e-5f);
     EXPECT_NEAR(manager->m_rootLayer->AnchorMax().y, 970.f / 1000.f, 1e-5f);
+    EXPECT_NEAR(manager->m_canvas->ScaleFactor(), std::sqrt((750.f / 1080.f) * (1000.f / 1920.f)), 1e-4f)
+        << "scaled for the column, so a portrait dialog fits the window's height";
     EXPECT_EQ(log.Count("Safe Area: "), 1u);
     EXPECT_EQ(log.Count("Update UI Scaler"), 0u);
 }
