@@ -12,6 +12,7 @@
 #include "game/progression/PetManager.h"
 #include "game/progression/Player.h"
 #include "game/scenes/MainScene.h"
+#include "game/screens/MissionInfo.h"
 #include "game/screens/ScreenStyle.h"
 #include "game/stacking/BoardServices.h"
 #include "framework/ui/UIManager.h"
@@ -150,33 +151,30 @@ void UIContinue::OnClose() {
 
 void UIResult::RegisterTemplate() {
     Templates::Register(std::string("UI/") + LAYER_NAME, [](Object& root) {
-        Image* panel = DialogPanel(root, Vector2(920.f, 1240.f));
+        Image* panel = DialogPanel(root, Vector2(920.f, 1500.f));
         auto* dialog = root.AddComponent<UIResult>();
         dialog->m_closeByBackkey = true;
         Transform* p = &panel->GetTransform();
         dialog->m_panel = p;
         Label* title = ScreenStyle::PanelLabel(p, TextTable::Localize("result_title"), 84.f, Vector2(820.f, 120.f));
         title->SetStyle(FontStyle::Display);
-        title->Rect().Place(Vector2(0.5f, 1.f), Vector2(0.f, -100.f), Vector2(820.f, 120.f));
+        title->Rect().Place(Vector2(0.5f, 1.f), Vector2(0.f, -90.f), Vector2(820.f, 120.f));
         dialog->m_scoreText = ScreenStyle::PanelLabel(p, "0", 150.f, Vector2(600.f, 180.f));
         dialog->m_scoreText->SetStyle(FontStyle::Display);
         dialog->m_scoreText->SetColor(ScreenStyle::ACCENT);
-        dialog->m_scoreText->Rect().Place(Vector2(0.5f, 1.f), Vector2(0.f, -270.f), Vector2(600.f, 180.f));
+        dialog->m_scoreText->Rect().Place(Vector2(0.5f, 1.f), Vector2(0.f, -235.f), Vector2(600.f, 180.f));
         dialog->m_bestText = ScreenStyle::PanelLabel(p, "", 44.f, Vector2(700.f, 60.f));
-        dialog->m_bestText->Rect().Place(Vector2(0.5f, 1.f), Vector2(0.f, -390.f), Vector2(700.f, 60.f));
+        dialog->m_bestText->Rect().Place(Vector2(0.5f, 1.f), Vector2(0.f, -345.f), Vector2(700.f, 60.f));
 
-        // The missions followed: title and progress of each track.
+        // One row per track, with its progress, claim and unlock, as in the missions dialog.
+        const Vector2 row(860.f, 230.f);
         for (int i = 0; i < 2; ++i) {
-            Image* row = UI::CreateImage(p, Color(0.95f, 0.96f, 0.98f, 1.f), Vector2(820.f, 130.f), i == 0 ? "NormalMission" : "CumulativeMission");
-            row->SetRounded(30.f);
-            row->SetRaycastTarget(false);
-            row->Rect().Place(Vector2(0.5f, 1.f), Vector2(0.f, -510.f - 150.f * static_cast<float>(i)), Vector2(820.f, 130.f));
-            Label* text = ScreenStyle::PanelLabel(&row->GetTransform(), "", 38.f, Vector2(760.f, 110.f));
-            text->SetWrap(true);
-            (i == 0 ? dialog->m_normalMission : dialog->m_cumulativeMission) = text;
+            MissionInfo* info = MissionInfo::Create(p, row, i == 0 ? "NormalMission" : "CumulativeMission");
+            info->GetObject().GetComponent<RectTransform>()->Place(Vector2(0.5f, 1.f), Vector2(0.f, -515.f - 250.f * static_cast<float>(i)), row);
+            (i == 0 ? dialog->m_normalMission : dialog->m_cumulativeMission) = info;
         }
 
-        const float y = 330.f;
+        const float y = 360.f;
         Button* review = ScreenStyle::IconButton(p, UI::Icons::CHECK, TextTable::Localize("rate"), "ReviewButton", Vector2(-300.f, -620.f + y), true, 130.f);
         review->onClick.AddListener([dialog] { dialog->OnReview(); });
         Button* ranking = ScreenStyle::IconButton(p, UI::Icons::TROPHY, TextTable::Localize("leaderboard"), "LeaderboardButton", Vector2(-100.f, -620.f + y), true, 130.f);
@@ -196,29 +194,13 @@ void UIResult::RegisterTemplate() {
     });
 }
 
-bool UIResult::SetMission(Label* row, MissionType type) {
-    if (!row) return false;
-    const Mission* mission = MissionManager::CurrentMission(type);
-    const Player* player = Player::Instance();
-    Transform* box = row->GetTransform().Parent();
-    if (!mission || !player) {
-        if (box) box->GetObject().SetActive(false);
-        return false;
-    }
-    std::string text = TextTable::Localize(type == MissionType::Normal ? "mission_normal" : "mission_cumulative");
-    text += ": ";
-    text += MissionManager::GetMissionText(*mission, (type == MissionType::Normal ? player->NormalMissionPoint() : player->CumulativeMissionPoint())).value_or(std::string());
-    row->SetText(text);
-    if (box) box->GetObject().SetActive(true);
-    return true;
-}
-
 void UIResult::OnOpen() {
     UILayer::OnOpen();
     if (auto* ads = Present<Orvix::ADManager>()) ads->ShowBanner();
     m_closeByBackkey = false;
-    SetMission(m_normalMission, MissionType::Normal);
-    SetMission(m_cumulativeMission, MissionType::Cumulative);
+    // A row whose track has no current mission is left out.
+    if (m_normalMission) m_normalMission->GetObject().SetActive(m_normalMission->SetMission(MissionType::Normal));
+    if (m_cumulativeMission) m_cumulativeMission->GetObject().SetActive(m_cumulativeMission->SetMission(MissionType::Cumulative));
     if (const MainScene* scene = MainScene::Instance(); scene && m_scoreText) {
         std::string text;
         FormatValueTo(text, Culture::Current(), FormatArg(scene->LastRoundScore()), "n0");

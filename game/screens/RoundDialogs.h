@@ -18,6 +18,8 @@ class Transform;
 
 namespace Tavrin {
 
+class MissionInfo;
+
 class UIContinue : public Orvix::UI::UILayer {
 public:
     static constexpr const char* LAYER_NAME = "Continue";
@@ -62,8 +64,8 @@ public:
 
     Platform::Transform* m_adAnchor = nullptr;
     Platform::Transform* m_panel = nullptr;
-    Platform::Label* m_normalMission = nullptr;
-    Platform::Label* m_cumulativeMission = nullptr;
+    MissionInfo* m_normalMission = nullptr;
+    MissionInfo* m_cumulativeMission = nullptr;
     Platform::Label* m_scoreText = nullptr;
     Platform::Label* m_bestText = nullptr;
 
@@ -72,7 +74,6 @@ protected:
     void OnClose() override;
 
 private:
-    static bool SetMission(Platform::Label* row, MissionType type);
     Platform::Routine ResultRoutine();
 };
 

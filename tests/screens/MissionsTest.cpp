@@ -1,8 +1,10 @@
 // The mission rows of the missions dialog through taps on their buttons: progress and claim,
-// the waiting countdown and its end, the video unlock, the last mission of a track.
+// the waiting countdown and its end, the video unlock, the last mission of a track; the same
+// rows on the result dialog.
 #include "game/progression/MissionManager.h"
 #include "game/progression/RewardedVideo.h"
 #include "game/screens/MissionInfo.h"
+#include "game/screens/RoundDialogs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Selectable.h"
@@ -122,4 +124,23 @@ TEST_F(Missions, ClaimingTheLastMissionOfATrackHidesItsRow) {
     host.Step(3);
     EXPECT_FALSE(row->GetObject().ActiveSelf());
     EXPECT_TRUE(dialog->m_normalInfo->GetObject().ActiveSelf()) << "the other track is untouched";
+}
+
+TEST_F(Missions, TheResultDialogHasTheSameRowsAClaimThereMovesTheTrackOnAndATrackWithoutMissionIsLeftOut) {
+    UIResult::RegisterTemplate();
+    ASSERT_TRUE(missions->LoadTableText(MissionType::Cumulative, R"({"m_missions":[]})", "cumulative"));
+    player->UpdateMissionPoint(MissionType::Normal, 10);
+    const int32_t before = player->GamePoints();
+    auto* result = Open<UIResult>(UIResult::LAYER_NAME);
+    ASSERT_NE(result, nullptr);
+    Settle(1.5f);
+    ASSERT_NE(result->m_normalMission, nullptr);
+    EXPECT_TRUE(result->m_normalMission->GetObject().ActiveSelf());
+    EXPECT_EQ(result->m_normalMission->m_progressText->Text(), "10/10");
+    EXPECT_FALSE(result->m_cumulativeMission->GetObject().ActiveSelf()) << "no cumulative mission, no row";
+    Tap(result, "ClaimButton");
+    host.Step(2);
+    EXPECT_GT(player->GamePoints(), before);
+    EXPECT_EQ(player->NormalMission(), 2);
+    EXPECT_TRUE(result->m_normalMission->IsWaiting());
 }
