@@ -77,6 +77,48 @@ const char* PictureDue(GameSession& s) {
     return nullptr;
 }
 
+// Wall-clock marks of a start, for tools/launch_figure.sh: the first frame, the start of the
+// intro's loading, the first lobby frame that takes a press, and the longest frames (all of them
+// after the first, and those from the loading's start on).
+class LaunchClock {
+public:
+    // True once the lobby takes a press (the line is printed then).
+    bool Frame(Platform::Engine& engine) {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_frames++ == 0) {
+            m_firstFrame = WallNs();
+        } else {
+            const double ms = std::chrono::duration<double, std::milli>(now - m_last).count();
+            m_longest = std::max(m_longest, ms);
+            if (m_loadingStart) m_longestLoading = std::max(m_longestLoading, ms);
+        }
+        m_last = now;
+        if (!m_loadingStart) {
+            const auto* intro = engine.FindObjectOfType<IntroScene>();
+            if (intro && intro->IsLoading()) m_loadingStart = WallNs();
+        }
+        auto* ui = Orvix::UI::UIManager::IsValidInstance() ? Orvix::UI::UIManager::Instance() : nullptr;
+        Orvix::UI::UILayer* hud = ui ? ui->CurrentHud() : nullptr;
+        if (!hud || !hud->IsShown() || ui->IsFading() || ui->TopDialog()) return false;
+        std::printf("launch first-frame-ns %lld loading-start-ns %lld lobby-interactive-ns %lld longest-frame-ms %.1f "
+                    "longest-loading-frame-ms %.1f frames %d\n",
+                    m_firstFrame, m_loadingStart, WallNs(), m_longest, m_longestLoading, m_frames);
+        std::fflush(stdout);
+        return true;
+    }
+
+private:
+    static long long WallNs() {
+        return static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    }
+
+    std::chrono::steady_clock::time_point m_last;
+    long long m_firstFrame = 0, m_loadingStart = 0;
+    double m_longest = 0.0, m_longestLoading = 0.0;
+    int m_frames = 0;
+};
+
 std::string TemporaryDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-bot-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
@@ -123,17 +165,8 @@ int RunGame(const GlobalOptions& given) {
         bot->Update();
     };
     if (options.launchTime) {
-        everyFrame = [session, everyFrame, last = std::chrono::steady_clock::now(), longest = 0.0](Platform::Engine& engine) mutable {
-            const auto now = std::chrono::steady_clock::now();
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
-            last = now;
-            auto* ui = Orvix::UI::UIManager::IsValidInstance() ? Orvix::UI::UIManager::Instance() : nullptr;
-            Orvix::UI::UILayer* hud = ui ? ui->CurrentHud() : nullptr;
-            if (hud && hud->IsShown() && !ui->IsFading() && !ui->TopDialog()) {
-                const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                    std::chrono::system_clock::now().time_since_epoch());
-                std::printf("launch lobby-interactive-ns %lld longest-frame-before-ms %.1f\n", static_cast<long long>(wall.count()), longest);
-                std::fflush(stdout);
+        everyFrame = [everyFrame, clock = std::make_shared<LaunchClock>()](Platform::Engine& engine) {
+            if (clock->Frame(engine)) {
                 Platform::Application::Quit();
                 return;
             }

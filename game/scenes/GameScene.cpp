@@ -9,8 +9,10 @@
 #include "game/scenes/LobbySubscene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/PlaySubscene.h"
+#include "game/scenes/RenderWarmup.h"
 #include "game/scenes/ShopSubscene.h"
 #include "game/screens/HudLobby.h"
+#include "game/stacking/RecordStack.h"
 #include "game/screens/HudPlay.h"
 #include "game/screens/HudShop.h"
 #include "game/screens/RoundDialogs.h"
@@ -122,7 +124,14 @@ void GameScene::StartGame(const GameSceneOptions& options, std::function<void(Ga
     Platform::SceneManager::Register(IntroScene::SCENE_NAME, [options] {
         IntroScene* intro = IntroScene::Build();
         intro->m_preload.push_back([] { SkinTextures::Shared(); });
-        if (options.withSound) intro->m_backgroundWork = [] { Audio::SoundBank::Shared(); };
+        for (auto& step : RenderWarmup::Steps()) intro->m_preload.push_back(std::move(step));
+        // Off the main thread: the sounds, and the record towers' files, parsed for the lobby.
+        intro->m_backgroundWork = [withSound = options.withSound, highest = RecordStack::FilePath(RecordStack::HIGHEST_DATA),
+                                   recent = RecordStack::FilePath(RecordStack::RECENT_DATA)] {
+            if (withSound) Audio::SoundBank::Shared();
+            RecordStack::Prefetch(highest);
+            RecordStack::Prefetch(recent);
+        };
     });
     Platform::Engine::Current().Scenes().LoadScene(IntroScene::SCENE_NAME);
 }

@@ -9,6 +9,7 @@
 #include "framework/table/TextTable.h"
 #include "framework/table/TextTableFile.h"
 #include "framework/ui/UIManager.h"
+#include "game/scenes/RenderWarmup.h"
 #include "game/scenes/SystemServices.h"
 #include "game/screens/ScreenStyle.h"
 #include "platform/core/Application.h"
@@ -36,6 +37,7 @@ IntroScene* IntroScene::Build() {
     camera->SetClearFlags(CameraClear::SolidColor);
     camera->SetBackgroundColor(Color(0.99f, 0.74f, 0.52f, 1.f));
     camera->SetAsMain();
+    camera->SetCullingMask(~(1u << RenderWarmup::LAYER));
 
     Object* canvas = UI::CreateCanvas("IntroCanvas");
     Transform* root = &canvas->GetTransform();
@@ -87,7 +89,35 @@ void IntroScene::OnStart() {
     }
     tables->Initialize(nullptr);
     InitManagers();
+    // The preparations start at once: the scripted waits before the bar cover most of them.
+    StartPreparing();
     StartRoutine(VerifyLater());
+}
+
+void IntroScene::StartPreparing() {
+    if (m_backgroundWork) {
+        m_workerDone = false;
+        if (std::thread::hardware_concurrency() > 1) {
+            m_worker = std::thread([this] {
+                m_backgroundWork();
+                m_workerDone = true;
+            });
+        } else {
+            // No second thread: the work is one more step of the bar.
+            m_preload.insert(m_preload.begin(), [this] {
+                m_backgroundWork();
+                m_workerDone = true;
+            });
+        }
+    }
+    StartRoutine(Preparing());
+}
+
+Routine IntroScene::Preparing() {
+    while (m_preloadDone < m_preload.size()) {
+        StepPreload();
+        co_await NextFrame();
+    }
 }
 
 void IntroScene::OnDestroy() {
@@ -154,21 +184,6 @@ void IntroScene::StepPreload() {
 Routine IntroScene::LoadingMainScene() {
     co_await EndOfFrame();
     co_await WaitSeconds(0.5f);
-    if (m_backgroundWork) {
-        m_workerDone = false;
-        if (std::thread::hardware_concurrency() > 1) {
-            m_worker = std::thread([this] {
-                m_backgroundWork();
-                m_workerDone = true;
-            });
-        } else {
-            // No second thread: the work is one more step of the bar.
-            m_preload.insert(m_preload.begin(), [this] {
-                m_backgroundWork();
-                m_workerDone = true;
-            });
-        }
-    }
     if (m_loadingSlider) {
         Transform& bar = m_loadingSlider->GetTransform();
         bar.SetLocalScale(Vector3(1.f, 0.f, 1.f));
@@ -180,7 +195,6 @@ Routine IntroScene::LoadingMainScene() {
     m_load->SetAllowActivation(false);
     // The bar shows the lesser of the work done and the scene's load, so it never runs ahead.
     for (;;) {
-        StepPreload();
         const float progress = std::min(WorkProgress(), m_load->Progress() / 0.9f) * 0.9f;
         m_shownProgress = std::max(m_shownProgress, progress);
         if (m_loadingSlider) m_loadingSlider->SetValue(m_shownProgress, false);

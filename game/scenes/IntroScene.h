@@ -5,8 +5,10 @@
 // loading bar, then fades to black and lets the main scene in.
 //
 // The bar follows real work: the slow preparations the main scene needs (synthesising the
-// sounds, generating the skin textures) run behind it, the sounds on a worker thread where the
-// platform has one (one step on the main thread where it has none), the rest one step a frame.
+// sounds, reading the record towers, generating the skin textures, drawing each kind of material
+// once) start with the intro, so its scripted waits cover them; the sounds and records on a
+// worker thread where the platform has one (one step on the main thread where it has none), the
+// rest one step a frame.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -59,6 +61,8 @@ private:
     void StartLoading();
     Platform::Routine VerifyLater();
     Platform::Routine LoadingMainScene();
+    void StartPreparing();
+    Platform::Routine Preparing();
     void StepPreload();
     float WorkProgress() const;
 

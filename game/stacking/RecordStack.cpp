@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "framework/core/EventMessenger.h"
@@ -49,13 +53,84 @@ void RecordStack::Prepare() {
     PaintBase(c);
 }
 
+namespace {
+// A record read ahead, with the file's size and time when it was read.
+struct Prefetched {
+    std::string path;
+    std::filesystem::file_time_type time;
+    std::uintmax_t size = 0;
+    StackRecordData data;
+    StackRecordData::ParseResult result = StackRecordData::ParseResult::Missing;
+    std::string reason;
+    size_t trimmed = 0;
+};
+
+// The one hand-over between the reading thread and the main thread.
+std::mutex& PrefetchMutex() {
+    static std::mutex s_mutex;
+    return s_mutex;
+}
+std::vector<Prefetched>& PrefetchList() {
+    static std::vector<Prefetched> s_list;
+    return s_list;
+}
+
+bool Stamp(const std::string& path, std::filesystem::file_time_type& time, std::uintmax_t& size) {
+    std::error_code error;
+    time = std::filesystem::last_write_time(path, error);
+    if (error) return false;
+    size = std::filesystem::file_size(path, error);
+    return !error;
+}
+
+// The prefetched record of `path` when the file is as it was read; it leaves the list either way.
+std::optional<Prefetched> TakePrefetched(const std::string& path) {
+    std::optional<Prefetched> taken;
+    {
+        std::lock_guard<std::mutex> lock(PrefetchMutex());
+        std::vector<Prefetched>& list = PrefetchList();
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->path != path) continue;
+            taken = std::move(*it);
+            list.erase(it);
+            break;
+        }
+    }
+    std::filesystem::file_time_type time;
+    std::uintmax_t size = 0;
+    if (taken && (!Stamp(path, time, size) || time != taken->time || size != taken->size)) taken.reset();
+    return taken;
+}
+}  // namespace
+
+std::string RecordStack::FilePath(const std::string& fileName) { return Platform::Application::PersistentDataPath() + fileName + ".dat"; }
+
+void RecordStack::Prefetch(const std::string& path) {
+    Prefetched read;
+    read.path = path;
+    if (!Stamp(path, read.time, read.size)) return;  // nothing to read ahead
+    read.result = read.data.LoadFile(path, &read.reason, &read.trimmed);
+    std::lock_guard<std::mutex> lock(PrefetchMutex());
+    std::vector<Prefetched>& list = PrefetchList();
+    list.erase(std::remove_if(list.begin(), list.end(), [&path](const Prefetched& p) { return p.path == path; }), list.end());
+    list.push_back(std::move(read));
+}
+
 bool RecordStack::Load(const std::string& fileName) {
     Prepare();
-    const std::string path = Platform::Application::PersistentDataPath() + fileName + ".dat";
+    const std::string path = FilePath(fileName);
     std::string reason;
     size_t trimmed = 0;
     using Result = StackRecordData::ParseResult;
-    const Result result = m_scratch.LoadFile(path, &reason, &trimmed);
+    Result result;
+    if (std::optional<Prefetched> read = TakePrefetched(path)) {
+        m_scratch = std::move(read->data);
+        result = read->result;
+        reason = std::move(read->reason);
+        trimmed = read->trimmed;
+    } else {
+        result = m_scratch.LoadFile(path, &reason, &trimmed);
+    }
     if (result == Result::Ok) {
         if (trimmed > 0) {
             Orvix::Log::Warning(fmt::format("Stack record {} holds more than {} blocks; the top {} are left out", path,

@@ -25,6 +25,12 @@ public:
     // Builds "<fileName>.dat" from the data directory; true when the record was built, false when
     // the demonstration tower stands in (no file, an empty one, or one that holds no record).
     bool Load(const std::string& fileName);
+    // "<fileName>.dat" in the data directory.
+    static std::string FilePath(const std::string& fileName);
+    // Reads and parses the record at `path` now, on any thread: reading the largest record takes
+    // about 25 ms, which a start-up does on a worker behind its loading bar. The next Load of
+    // that file takes the parsed record, unless the file changed since.
+    static void Prefetch(const std::string& path);
     void Prepare();
     void BuildDefault();
     void Build(const StackRecordData& stackRecordData);

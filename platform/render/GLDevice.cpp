@@ -295,7 +295,7 @@ GLuint GLDevice::Bind(const Texture* texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texture->Pixels().data());
         const bool smooth = texture->Filter() == TextureFilter::Bilinear;
-        if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+        if (smooth) UploadMipLevels(texture->Width(), texture->Height(), texture->Pixels().data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
         const GLint wrap = texture->Wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -304,6 +304,35 @@ GLuint GLDevice::Bind(const Texture* texture) {
         gpu.version = texture->Version();
     }
     return gpu.id;
+}
+
+// The driver's own mipmap generation draws with a blit program that a software rasteriser builds
+// on its first use, over 100 ms in one frame; a box filter here costs a fraction of a
+// millisecond for the game's textures and gives the same levels.
+void GLDevice::UploadMipLevels(int width, int height, const uint8_t* pixels) {
+    const uint8_t* source = pixels;
+    int w = width, h = height;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        const int stepX = w > 1 ? 2 : 1, stepY = h > 1 ? 2 : 1;
+        std::vector<uint8_t>& target = m_mipScratch[level % 2];
+        target.resize(static_cast<size_t>(nw) * nh * 4);
+        for (int y = 0; y < nh; ++y) {
+            const uint8_t* row0 = source + static_cast<size_t>(y * stepY) * w * 4;
+            const uint8_t* row1 = source + static_cast<size_t>(y * stepY + stepY - 1) * w * 4;
+            uint8_t* out = &target[static_cast<size_t>(y) * nw * 4];
+            for (int x = 0; x < nw; ++x) {
+                const size_t a = static_cast<size_t>(x * stepX) * 4, b = static_cast<size_t>(x * stepX + stepX - 1) * 4;
+                for (int c = 0; c < 4; ++c) {
+                    out[x * 4 + c] = static_cast<uint8_t>((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, target.data());
+        source = target.data();
+        w = nw;
+        h = nh;
+    }
 }
 
 void GLDevice::StreamBatches(const RenderSystem::FramePlan& plan) {

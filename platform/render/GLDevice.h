@@ -67,6 +67,8 @@ private:
     void ReleaseFreed();
     GpuMesh& Upload(const Mesh& mesh);
     GLuint Bind(const Texture* texture);
+    // Levels 1 .. n of the bound texture from its level 0.
+    void UploadMipLevels(int width, int height, const uint8_t* pixels);
     void EnsureShadowMap(int size);
     // The scaled picture's framebuffer at this size (made or remade when the size changes).
     void EnsureScaledTarget(int width, int height);
@@ -86,6 +88,7 @@ private:
     std::vector<uint32_t> m_streamIndices;
     std::vector<Range> m_ranges;
     std::vector<float> m_uploadScratch;
+    std::vector<uint8_t> m_mipScratch[2];
     GLuint m_shadowFbo = 0, m_shadowTexture = 0;
     int m_shadowSize = 0;
     GLuint m_scaledFbo = 0, m_scaledColor = 0, m_scaledDepth = 0;

@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Texture.h"
 
 using namespace Platform;
 
@@ -49,6 +50,13 @@ protected:
         ASSERT_NE(context, nullptr) << SDL_GetError();
         SDL_GL_MakeCurrent(window, context);
     }
+    static EngineConfig WindowConfig() {
+        EngineConfig config;
+        config.screenWidth = WIDTH;
+        config.screenHeight = HEIGHT;
+        config.headless = false;
+        return config;
+    }
     void TearDown() override {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
@@ -60,11 +68,7 @@ TEST_P(GLContext, TheSceneDrawsWithSkyShadowsAndTheCountedDraws) {
     std::vector<uint8_t> rgb;
     RenderStats stats;
     {
-        EngineConfig config;
-        config.screenWidth = WIDTH;
-        config.screenHeight = HEIGHT;
-        config.headless = false;
-        Engine engine(config);
+        Engine engine(WindowConfig());
         engine.SetHasGraphics(true);
 
         auto sky = Material::Create("Tavrin/SkyGradient");
@@ -120,6 +124,47 @@ TEST_P(GLContext, TheSceneDrawsWithSkyShadowsAndTheCountedDraws) {
     }
     EXPECT_GE(leftDarker, 4);
     EXPECT_EQ(rightDarker, 0);
+}
+
+// A fine checker seen from afar reads as its average: the texture's smaller levels exist and
+// each is the mean of the one above (missing levels sample black, none at all shimmers).
+TEST_P(GLContext, AMinifiedTextureShowsTheAverageOfItsTexels) {
+    std::vector<uint8_t> rgb;
+    {
+        Engine engine(WindowConfig());
+        engine.SetHasGraphics(true);
+        Object* cam = Object::Create("camera");
+        cam->GetTransform().SetPosition(Vector3(0.f, 0.f, -5.f));
+        Camera* camera = cam->AddComponent<Camera>();
+        camera->SetClearFlags(CameraClear::SolidColor);
+        camera->SetBackgroundColor(Color(1.f, 0.f, 0.f, 1.f));
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(1.f);
+        constexpr int SIDE = 512;
+        auto checker = std::make_shared<Texture>(SIDE, SIDE);
+        for (int y = 0; y < SIDE; ++y) {
+            for (int x = 0; x < SIDE; ++x) checker->SetPixel(x, y, (x + y) % 2 ? Color(1.f) : Color(0.f, 0.f, 0.f, 1.f));
+        }
+        checker->SetFilter(TextureFilter::Bilinear);
+        auto unlit = Material::Create("Tavrin/Unlit");
+        unlit->SetMainTexture(checker);
+        Object* quad = Object::Create("quad");
+        quad->GetTransform().SetLocalScale(Vector3(2.f, 2.f, 1.f));
+        quad->AddComponent<MeshFilter>(Primitives::CreateQuad());
+        quad->AddComponent<MeshRenderer>(unlit);
+        engine.Frame(1.0 / 60.0);
+        ASSERT_TRUE(engine.System<RenderSystem>().ReadPixels({0, 0, WIDTH, HEIGHT}, rgb));
+    }
+    // The middle of the picture lies inside the quad (2 units across a 2-unit-high view).
+    int grey = 0, checked = 0;
+    for (int y = HEIGHT / 2 - 20; y < HEIGHT / 2 + 20; ++y) {
+        for (int x = WIDTH / 2 - 20; x < WIDTH / 2 + 20; ++x) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * WIDTH + x) * 3];
+            ++checked;
+            if (p[0] > 100 && p[0] < 155 && p[1] > 100 && p[1] < 155 && p[2] > 100 && p[2] < 155) ++grey;
+        }
+    }
+    EXPECT_EQ(grey, checked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GLContext, ::testing::Values(

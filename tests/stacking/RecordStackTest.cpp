@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "BoardFixture.h"
 #include "game/stacking/RecordStack.h"
@@ -161,6 +163,41 @@ TEST_F(RecordTest, ASecondBuildReplacesTheFirstMergedMesh) {
     ASSERT_TRUE(board->Save("highest"));
     EXPECT_TRUE(scene.highest->Load("highest"));
     EXPECT_EQ(scene.highest->MergedVertexCount(), 7 * VERTICES_PER_BLOCK);
+}
+
+}  // namespace
+
+namespace {
+
+// A record read ahead on another thread is the one the tower is built from, unless the file
+// changed after it was read: then the file as it is now wins.
+TEST_F(RecordTest, ARecordReadAheadIsUsedOnlyWhileItsFileIsUnchanged) {
+    const std::string two = R"({"m_stackData":[
+        {"m_position":{"x":0,"y":0.5,"z":0},"m_scale":{"x":2,"y":0.5,"z":2},"m_color":{"r":1,"g":1,"b":1,"a":1}},
+        {"m_position":{"x":0,"y":1,"z":0},"m_scale":{"x":2,"y":0.5,"z":2},"m_color":{"r":1,"g":1,"b":1,"a":1}}]})";
+    const std::string one = R"({"m_stackData":[
+        {"m_position":{"x":0,"y":0.5,"z":0},"m_scale":{"x":2,"y":0.5,"z":2},"m_color":{"r":1,"g":1,"b":1,"a":1}}]})";
+    Write("highest", two);
+    std::thread reader([path = RecordStack::FilePath("highest")] { RecordStack::Prefetch(path); });
+    reader.join();
+    // Bytes of the same size and time that hold no record: only the record read ahead builds.
+    const auto time = std::filesystem::last_write_time(PathOf("highest"));
+    Write("highest", std::string(two.size(), '#'));
+    std::filesystem::last_write_time(PathOf("highest"), time);
+    EXPECT_TRUE(scene.highest->Load("highest"));
+    EXPECT_EQ(scene.highest->MergedVertexCount(), 2 * VERTICES_PER_BLOCK);
+
+    Write("recent", two);
+    RecordStack::Prefetch(RecordStack::FilePath("recent"));
+    Write("recent", one);
+    std::filesystem::last_write_time(PathOf("recent"), std::filesystem::last_write_time(PathOf("recent")) + std::chrono::seconds(2));
+    EXPECT_TRUE(scene.recent->Load("recent"));
+    EXPECT_EQ(scene.recent->MergedVertexCount(), 1 * VERTICES_PER_BLOCK) << "a file written after the read is read again";
+
+    // A record read ahead serves one build: the next one reads the file.
+    Write("recent", two);
+    EXPECT_TRUE(scene.recent->Load("recent"));
+    EXPECT_EQ(scene.recent->MergedVertexCount(), 2 * VERTICES_PER_BLOCK);
 }
 
 }  // namespace
