@@ -11,7 +11,12 @@
 #include "game/scenes/ShopSubscene.h"
 #include "game/screens/HudShop.h"
 #include "framework/ui/UIManager.h"
+#include "game/progression/Pet.h"
+#include "game/stacking/ColorController.h"
+#include "game/stacking/Entity.h"
 #include "platform/core/Debug.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/Tween.h"
 #include "platform/core/HeadlessHost.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -98,6 +103,93 @@ TEST(Shop, ThroughTheLobbyTheCarouselStopsAtItsEndsAndEquipsOnlyOwnedSkins) {
 
     Press(host, *hud, "BackButton");
     EXPECT_EQ(Orvix::SubsceneManager::Instance()->Current(), scene.lobby);
+    Player::ResetInstance();
+    Platform::Debug::SetStderrEnabled(true);
+}
+
+TEST(Shop, TheCarouselStandsInARowTheCameraGlidesToTheFocusAndEquippingMovesTheSpin) {
+    TestSupport::TempDir data;
+    Platform::Debug::SetStderrEnabled(false);
+    Platform::HeadlessConfig config;
+    config.dataDir = data.Path();
+    Player::ResetInstance();
+    LobbySubscene::ResetFirstOpen();
+    Platform::HeadlessHost host(config);
+    {
+        Player* returning = Player::Create(data.File("player.dat"));
+        returning->AddPet(2);
+        returning->SetPet(2);
+        returning->AddSkin(3);
+        returning->AddSkin(10);
+        returning->SetSkin(3);
+        ASSERT_TRUE(returning->Save());
+        Player::ResetInstance();
+    }
+    GameScene scene = GameScene::Build();
+    host.Step(2);
+    auto* ui = Orvix::UI::UIManager::Instance();
+    Platform::Camera* board = Platform::Camera::Main();
+    ASSERT_NE(board, nullptr);
+    Press(host, *ui->CurrentHud(), "ShopButton");
+    auto* shop = dynamic_cast<ShopSubscene*>(Orvix::SubsceneManager::Instance()->Current());
+    ASSERT_NE(shop, nullptr);
+    Orvix::UI::UILayer* hud = ui->CurrentHud();
+    EXPECT_FALSE(board->Enabled()) << "the board's camera rests while the shop shows";
+    ASSERT_NE(shop->ShopCamera(), nullptr);
+
+    // Pets first: owned in colour and cheering, the rest black; the equipped one is in front.
+    ASSERT_EQ(shop->Mode(), ShopMode::Pet);
+    ASSERT_EQ(static_cast<int>(shop->Elements().size()), shop->ElementCount());
+    for (int i = 0; i < shop->ElementCount(); ++i) {
+        Platform::Object* element = shop->Elements()[static_cast<size_t>(i)].Get();
+        ASSERT_NE(element, nullptr);
+        EXPECT_FLOAT_EQ(element->GetTransform().LocalPosition().x, -ShopSubscene::ELEMENT_DISTANCE * static_cast<float>(i));
+        const Pet* pet = element->GetComponent<Pet>();
+        ASSERT_NE(pet, nullptr);
+        EXPECT_EQ(pet->GetColor().r, i == 2 ? 1.f : 0.f) << "pet " << i;
+        EXPECT_EQ(pet->IsActivated(), i == 2) << "only the equipped pet in front is live";
+    }
+    EXPECT_EQ(shop->FocusedIndex(), 2);
+    EXPECT_FLOAT_EQ(shop->CameraRig()->LocalPosition().x, 2.f * ShopSubscene::ELEMENT_DISTANCE) << "placed at once";
+
+    // Skins: the equipped one spins, owned ones wear their block colour, the rest are black.
+    Press(host, *hud, "SkinTab");
+    ASSERT_EQ(shop->Mode(), ShopMode::Skin);
+    EXPECT_EQ(shop->FocusedIndex(), 3);
+    EXPECT_FLOAT_EQ(shop->CameraRig()->LocalPosition().x, 3.f * ShopSubscene::ELEMENT_DISTANCE);
+    const std::vector<Platform::Color>& colors = ColorController::Instance()->m_blockColors;
+    ASSERT_FALSE(colors.empty());
+    auto topColor = [&](int id) {
+        std::vector<Entity*> blocks;
+        shop->Elements()[static_cast<size_t>(id)].Get()->GetComponentsInChildren(blocks);
+        return blocks.empty() ? Platform::Color(-1.f) : blocks.front()->GetColor();
+    };
+    ASSERT_GT(shop->ElementCount(), 10);
+    EXPECT_EQ(topColor(10), colors[10 % colors.size()]) << "skin 10 takes the block colour of its index";
+    EXPECT_EQ(topColor(4), Platform::Color(0.f, 0.f, 0.f, 1.f)) << "an unowned skin is a black sample";
+    Platform::Transform& three = shop->Elements()[3].Get()->GetTransform();
+    Platform::Transform& ten = shop->Elements()[10].Get()->GetTransform();
+    EXPECT_TRUE(Platform::Tween::IsTweening(&three));
+    EXPECT_FALSE(Platform::Tween::IsTweening(&ten));
+
+    // The camera glides: a few frames after next it is between the two, then at the new one.
+    Press(host, *hud, "NextButton");
+    EXPECT_EQ(shop->FocusedIndex(), 4);
+    EXPECT_FLOAT_EQ(shop->CameraTarget().x, 4.f * ShopSubscene::ELEMENT_DISTANCE);
+    host.Step(120);
+    EXPECT_NEAR(shop->CameraRig()->LocalPosition().x, 4.f * ShopSubscene::ELEMENT_DISTANCE, 0.01f);
+
+    host.Step(30);
+    shop->OnActivate(10);
+    EXPECT_EQ(Player::Instance()->Skin(), 10);
+    EXPECT_FALSE(Platform::Tween::IsTweening(&three)) << "the skin put away stops turning";
+    EXPECT_NEAR(three.LocalEulerAngles().y, 0.f, 0.01f);
+    EXPECT_TRUE(Platform::Tween::IsTweening(&ten));
+
+    Press(host, *hud, "BackButton");
+    EXPECT_EQ(Orvix::SubsceneManager::Instance()->Current(), scene.lobby);
+    EXPECT_TRUE(board->Enabled()) << "the board's camera is back in the lobby";
+    EXPECT_TRUE(shop->Elements().empty()) << "the carousel goes with the shop";
     Player::ResetInstance();
     Platform::Debug::SetStderrEnabled(true);
 }
