@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "framework/core/EventMessenger.h"
@@ -44,22 +45,27 @@ void Press(Platform::HeadlessHost& host, Orvix::UI::UILayer& layer, const char* 
 int g_skinMessages = 0;
 void OnSkin() { ++g_skinMessages; }
 
-TEST(Shop, ThroughTheLobbyTheCarouselStopsAtItsEndsAndEquipsOnlyOwnedSkins) {
-    TestSupport::TempDir data;
+// A returning player's profile (past the first-run guide, which would cover the lobby) in a fresh
+// data directory; `prepare` gives it what the case needs.
+Platform::HeadlessConfig ReturningPlayer(const TestSupport::TempDir& data, const std::function<void(Player&)>& prepare) {
     Platform::Debug::SetStderrEnabled(false);
     Platform::HeadlessConfig config;
     config.dataDir = data.Path();
     Player::ResetInstance();
     LobbySubscene::ResetFirstOpen();
-    Platform::HeadlessHost host(config);
-    {
-        // A player past the first-run guide (which would cover the lobby).
-        Player* returning = Player::Create(data.File("player.dat"));
-        returning->AddPet(0);
-        returning->SetPet(0);
-        ASSERT_TRUE(returning->Save());
-        Player::ResetInstance();
-    }
+    Player* returning = Player::Create(data.File("player.dat"));
+    prepare(*returning);
+    EXPECT_TRUE(returning->Save());
+    Player::ResetInstance();
+    return config;
+}
+
+TEST(Shop, ThroughTheLobbyTheCarouselStopsAtItsEndsAndEquipsOnlyOwnedSkins) {
+    TestSupport::TempDir data;
+    Platform::HeadlessHost host(ReturningPlayer(data, [](Player& p) {
+        p.AddPet(0);
+        p.SetPet(0);
+    }));
     GameScene scene = GameScene::Build();
     host.Step(2);
     auto* ui = Orvix::UI::UIManager::Instance();
@@ -109,22 +115,13 @@ TEST(Shop, ThroughTheLobbyTheCarouselStopsAtItsEndsAndEquipsOnlyOwnedSkins) {
 
 TEST(Shop, TheCarouselStandsInARowTheCameraGlidesToTheFocusAndEquippingMovesTheSpin) {
     TestSupport::TempDir data;
-    Platform::Debug::SetStderrEnabled(false);
-    Platform::HeadlessConfig config;
-    config.dataDir = data.Path();
-    Player::ResetInstance();
-    LobbySubscene::ResetFirstOpen();
-    Platform::HeadlessHost host(config);
-    {
-        Player* returning = Player::Create(data.File("player.dat"));
-        returning->AddPet(2);
-        returning->SetPet(2);
-        returning->AddSkin(3);
-        returning->AddSkin(10);
-        returning->SetSkin(3);
-        ASSERT_TRUE(returning->Save());
-        Player::ResetInstance();
-    }
+    Platform::HeadlessHost host(ReturningPlayer(data, [](Player& p) {
+        p.AddPet(2);
+        p.SetPet(2);
+        p.AddSkin(3);
+        p.AddSkin(10);
+        p.SetSkin(3);
+    }));
     GameScene scene = GameScene::Build();
     host.Step(2);
     auto* ui = Orvix::UI::UIManager::Instance();
