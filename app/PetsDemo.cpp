@@ -20,7 +20,7 @@
 #include "framework/table/TextTableFile.h"
 #include "game/progression/PetCatalog.h"
 #include "game/progression/PetManager.h"
-#include "game/progression/SpeechBubbleWorldLabel.h"
+#include "game/screens/SpeechBubble.h"
 #include "framework/ui/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
@@ -211,9 +211,9 @@ void BuildScene(const Tavrin::App::GlobalOptions& options) {
     managers->AddComponent<Orvix::UI::UIManager>();
     auto* pets = managers->AddComponent<PetManager>();
     Tavrin::PetCatalog::Load().Configure(*pets);
-    Object* bubble = Object::Create("SpeechBubble");
-    pets->m_speechBubbleAnchor = bubble;
-    pets->m_speechBubbleText = bubble->AddComponent<Tavrin::SpeechBubbleWorldLabel>();
+    Tavrin::SpeechBubble* bubble = Tavrin::SpeechBubble::Create();
+    pets->m_speechBubbleAnchor = &bubble->GetObject();
+    pets->m_speechBubbleText = bubble;
 
     auto box = Primitives::CreateBox();
     auto blockMaterial = Material::Create("Tavrin/Lit");

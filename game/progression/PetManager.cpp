@@ -148,7 +148,8 @@ void PetManager::UpdateSpeechBubble() {
     if (!bubble || !anchor || !Orvix::UI::UIManager::IsValidInstance()) return;
     const Platform::Transform& a = anchor->GetTransform();
     const Vector3 above = a.Position() + Vector3(0.f, 1.f, 0.f) * (2.f * a.LocalScale().y);
-    bubble->GetTransform().SetLocalPosition(Orvix::UI::UIManager::Instance()->WorldToCanvasPosition(above));
+    // A point on the screen-space canvases, whichever one the bubble hangs under.
+    bubble->GetTransform().SetPosition(Orvix::UI::UIManager::Instance()->WorldToCanvasPosition(above));
 }
 
 }  // namespace Tavrin

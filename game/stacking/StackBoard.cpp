@@ -15,6 +15,7 @@
 #include "game/audio/SoundTable.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/SkinManager.h"
+#include "game/screens/SpeechBubble.h"
 #include "game/progression/SkinTextures.h"
 #include "game/stacking/Block.h"
 #include "game/stacking/CameraController.h"
@@ -29,7 +30,6 @@
 #include "framework/ui/ParticleSystemPlayer.h"
 #include "game/progression/PetCatalog.h"
 #include "game/progression/PetManager.h"
-#include "game/progression/SpeechBubbleWorldLabel.h"
 #include "framework/services/SystemConfigure.h"
 #include "framework/ui/UIManager.h"
 #include "game/screens/LeaderboardDialog.h"
@@ -429,9 +429,9 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     board->m_petAnchor = pet;
     scene.petAnchor = pet;
     pets->m_petAnchor = pet;
-    Object* bubble = Object::Create("SpeechBubble");
-    pets->m_speechBubbleAnchor = bubble;
-    pets->m_speechBubbleText = bubble->AddComponent<SpeechBubbleWorldLabel>();
+    SpeechBubble* bubble = SpeechBubble::Create();
+    pets->m_speechBubbleAnchor = &bubble->GetObject();
+    pets->m_speechBubbleText = bubble;
     Object* ready = Object::Create("ReadyToFever", &pet->GetTransform());
     auto* readyParticles = ready->AddComponent<Platform::ParticleSystem>();
     readyParticles->SetSharedMaterial(Materials().spark);
