@@ -23,6 +23,7 @@
 #include "game/progression/SkinTextures.h"
 #include "game/screens/ConsentDialogs.h"
 #include "game/screens/HudShop.h"
+#include "game/screens/RoundDialogs.h"
 #include "game/screens/Screens.h"
 #include "game/stacking/ColorController.h"
 #include "framework/ui/UIManager.h"
@@ -60,17 +61,22 @@ std::vector<Shot> Script() {
             ui.Open("Mission");
         };
     };
+    // The shop as the sub-scene leaves it: a kind chosen and an element in front.
+    auto shop = [](Tavrin::ShopMode mode, int32_t focus) {
+        return [mode, focus](Orvix::UI::UIManager& ui) {
+            if (Orvix::UI::UILayer* current = ui.CurrentHud(); current && current->LayerName() != Tavrin::HudShop::LAYER_NAME) current->Close();
+            auto* hud = dynamic_cast<Tavrin::HudShop*>(ui.Open(Tavrin::HudShop::LAYER_NAME));
+            if (!hud) return;
+            hud->SetMode(mode);
+            hud->OnSetFocusedElement(focus);
+        };
+    };
     const Tavrin::Mission* first = Tavrin::MissionManager::CurrentMission(MissionType::Normal);
     const int32_t goal = first ? first->m_goalPoints : 1;
     return {
         {"lobby", [](Orvix::UI::UIManager& ui) { ui.Open("Lobby"); }, 60},
-        {"shop", [](Orvix::UI::UIManager& ui) {
-             if (Orvix::UI::UILayer* lobby = ui.CurrentHud()) lobby->Close();
-             auto* shop = dynamic_cast<Tavrin::HudShop*>(ui.Open("Shop"));
-             if (!shop) return;
-             shop->SetMode(Tavrin::ShopMode::Skin);
-             shop->OnSetFocusedElement(4);
-         }, 60},
+        {"shop-skins", shop(Tavrin::ShopMode::Skin, 3), 60},
+        {"shop-pets", shop(Tavrin::ShopMode::Pet, 2), 60},
         {"settings", dialog("Setting")},
         {"missions-progress", missions(goal / 2, false)},
         {"missions-reached", missions(goal, false)},
@@ -79,6 +85,8 @@ std::vector<Shot> Script() {
         {"reward-skin", reward(RewardType::Skin, 3), 200},
         {"reward-pet", reward(RewardType::Pet, 2), 200},
         {"pause", dialog("Pause")},
+        {"continue", dialog("Continue")},
+        {"result", dialog("Result"), 120},
         {"rateus", dialog("RateUs")},
         {"quit", dialog("Quit")},
         {"tutorial", dialog("Tutorial"), 120},
@@ -177,8 +185,11 @@ void BuildScene(const Tavrin::App::GlobalOptions& options) {
     player->AddGamePoints(1250);
     player->AddPet(0);
     player->SetPet(0);
+    player->AddSkin(3);
     player->UpdateScore(42);
     Tavrin::Screens::RegisterTemplates();
+    Tavrin::UIContinue::RegisterTemplate();
+    Tavrin::UIResult::RegisterTemplate();
 
     auto* director = Object::Create("Director")->AddComponent<Director>();
     director->m_shots = Script();

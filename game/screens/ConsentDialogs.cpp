@@ -29,7 +29,11 @@ constexpr const char* I_ACCEPT = "I ACCEPT";
 Button* LinkButton(Transform* panel, std::string_view text, const char* name, const Vector2& position) {
     Button* link = UI::CreateButton(panel, text, Vector2(380.f, 130.f), Color(0.93f, 0.94f, 0.96f, 1.f), name);
     link->Rect().SetAnchoredPosition(position);
-    if (Label* label = link->GetObject().GetComponentInChildren<Label>(true)) label->SetColor(ScreenStyle::SECOND);
+    // One size for both links, small enough for either name to fit without shrinking.
+    if (Label* label = link->GetObject().GetComponentInChildren<Label>(true)) {
+        label->SetColor(ScreenStyle::SECOND);
+        label->SetFontSize(40.f);
+    }
     return link;
 }
 
@@ -96,12 +100,14 @@ void UIKRStipulation::RegisterTemplate() {
                               {"kr_agree_privacy", "PrivacyToggle", &Orvix::SystemConfigure::OpenPrivacyPolicyPage}};
         float y = 280.f;
         for (const Item& item : items) {
-            Toggle* toggle = UI::CreateToggle(p, TextTable::Localize(item.text), Vector2(640.f, 120.f), item.name);
-            toggle->Rect().SetAnchoredPosition(Vector2(-100.f, y));
+            Toggle* toggle = UI::CreateToggle(p, TextTable::Localize(item.text), Vector2(700.f, 120.f), item.name);
+            toggle->Rect().SetAnchoredPosition(Vector2(-85.f, y));
             if (Label* caption = toggle->GetObject().GetComponentInChildren<Label>(true)) {
                 caption->SetColor(ScreenStyle::INK);
-                caption->SetFontSize(38.f);
+                caption->SetFontSize(40.f);
                 caption->SetWrap(true);
+                // Three lines of room beside the switch: the terms read at full size.
+                caption->Rect().SetOffsets(Vector2(240.f, -50.f), Vector2(0.f, 50.f));
             }
             toggle->onValueChanged.AddListener([dialog, toggle](bool) {
                 ScreenKit::PlaySound("toggle");
@@ -109,7 +115,7 @@ void UIKRStipulation::RegisterTemplate() {
             });
             dialog->m_toggles.push_back(toggle);
             Button* link = UI::CreateIconButton(p, ScreenKit::Icons::LINK, 130.f, Color(0.93f, 0.94f, 0.96f, 1.f), "LinkButton");
-            link->Rect().SetAnchoredPosition(Vector2(340.f, y));
+            link->Rect().SetAnchoredPosition(Vector2(360.f, y));
             ScreenKit::OnClick(link, [page = item.page] { OpenPage(page); });
             y -= 220.f;
         }

@@ -12,6 +12,7 @@
 #include "game/progression/RewardedVideo.h"
 #include "game/progression/Rewards.h"
 #include "game/progression/SkinManager.h"
+#include "game/screens/ModelView.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreenStyle.h"
 #include "framework/ui/UIManager.h"
@@ -19,6 +20,7 @@
 #include "platform/core/Templates.h"
 #include "platform/runtime/Culture.h"
 #include "platform/runtime/Format.h"
+#include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UITweenTargets.h"
@@ -32,6 +34,10 @@ using ScreenKit::Present;
 namespace {
 constexpr const char* CHEVRON_LEFT = "\xee\x97\x8b";   // U+E5CB
 constexpr const char* CHEVRON_RIGHT = "\xee\x97\x8c";  // U+E5CC
+// Height of the preview's centre above the screen's middle, in canvas units.
+constexpr float PREVIEW_Y = 300.f;
+// The element in use turns once every five seconds.
+constexpr float SPIN_DEGREES_PER_SECOND = 72.f;
 
 void JumpInPlace(Transform* target, float height) {
     if (!target) return;
@@ -90,12 +96,23 @@ void HudShop::RegisterTemplate() {
         ScreenKit::OnToggle(hud->m_skinTab, [hud](bool on) { hud->OnSkinPanel(on); });
         ScreenKit::OnToggle(hud->m_petTab, [hud](bool on) { hud->OnPetPanel(on); });
 
-        // The carousel is the scene's; the HUD names what is in front and moves it.
+        // The focused element on a soft disc, between the buttons that move the carousel.
+        Image* disc = UI::CreateImage(top, Color(1.f, 1.f, 1.f, 0.2f), Vector2(500.f), "PreviewDisc");
+        disc->SetSprite(SpriteAtlas::Shared().Circle());
+        disc->SetRaycastTarget(false);
+        disc->Rect().SetAnchoredPosition(Vector2(0.f, PREVIEW_Y));
+        RectTransform* preview = UI::CreateRect(top, "Preview", Vector2(560.f));
+        preview->SetAnchoredPosition(Vector2(0.f, PREVIEW_Y));
+        hud->m_preview = preview->GetObject().AddComponent<ModelView>();
+        hud->m_preview->SetRaycastTarget(false);
+        hud->m_preview->SetAngles(-25.f, 18.f);
+        hud->m_showcase.Build(&preview->GetTransform());
+        hud->m_showcase.Root()->SetActive(false);
         Button* prev = UI::CreateIconButton(top, CHEVRON_LEFT, 140.f, Color(1.f, 1.f, 1.f, 0.9f), "PrevButton");
-        prev->Rect().Place(Vector2(0.f, 0.5f), Vector2(110.f, 60.f), Vector2(140.f));
+        prev->Rect().Place(Vector2(0.f, 0.5f), Vector2(110.f, PREVIEW_Y), Vector2(140.f));
         ScreenKit::OnClick(prev, [hud] { hud->OnPrevElement(); });
         Button* next = UI::CreateIconButton(top, CHEVRON_RIGHT, 140.f, Color(1.f, 1.f, 1.f, 0.9f), "NextButton");
-        next->Rect().Place(Vector2(1.f, 0.5f), Vector2(-110.f, 60.f), Vector2(140.f));
+        next->Rect().Place(Vector2(1.f, 0.5f), Vector2(-110.f, PREVIEW_Y), Vector2(140.f));
         ScreenKit::OnClick(next, [hud] { hud->OnNextElement(); });
         hud->m_nameText = ScreenStyle::SkyLabel(top, "", 84.f, Vector2(840.f, 120.f));
         hud->m_nameText->Rect().Place(Vector2(0.5f, 0.f), Vector2(0.f, 900.f), Vector2(840.f, 120.f));
@@ -114,13 +131,13 @@ void HudShop::RegisterTemplate() {
             caption->Rect().SetOffsets(Vector2(30.f, 50.f), Vector2(-30.f, -10.f));
         // The price sits centred in its own rectangle, so jumping it in place starts and ends there.
         RectTransform* cost = UI::CreateRect(&hud->m_unlockButton->GetTransform(), "Cost", Vector2(260.f, 56.f));
-        cost->SetAnchoredPosition(Vector2(0.f, -48.f));
+        cost->SetAnchoredPosition(Vector2(22.f, -48.f));
         hud->m_unlockCostText = UI::CreateLabel(&cost->GetTransform(), "", 44.f, Vector2(180.f, 56.f));
         hud->m_unlockCostText->SetColor(Color(1.f));
         Image* costCoin = UI::CreateImage(&hud->m_unlockCostText->GetTransform(), ScreenStyle::GOLD, Vector2(44.f), "CostCoin");
         costCoin->SetSprite(SpriteAtlas::Shared().Circle());
         costCoin->SetRaycastTarget(false);
-        costCoin->Rect().SetAnchoredPosition(Vector2(-115.f, 0.f));
+        costCoin->Rect().SetAnchoredPosition(Vector2(-74.f, 0.f));
         ScreenKit::OnClick(hud->m_unlockButton, [hud] { hud->OnUnlock(); });
 
         hud->m_adButton = UI::CreateButton(top, TextTable::Localize("free_points"), Vector2(520.f, 140.f), Color(0.3f, 0.72f, 0.42f, 1.f),
@@ -138,6 +155,64 @@ void HudShop::RegisterTemplate() {
 void HudShop::OnOpen() {
     PointsHud::OnOpen();
     if (m_adButton) m_adButton->GetObject().SetActive(RewardedVideo::IsAvailable());
+}
+
+void HudShop::OnClose() {
+    ClearPreview();
+    PointsHud::OnClose();
+}
+
+void HudShop::OnUpdate() {
+    PointsHud::OnUpdate();
+    if (!m_spinning || !m_showcase.Root()) return;
+    Transform& body = m_showcase.Root()->GetTransform();
+    body.SetLocalEulerAngles(body.LocalEulerAngles() + Vector3(0.f, SPIN_DEGREES_PER_SECOND * Time::DeltaTime(), 0.f));
+}
+
+Pet* HudShop::PreviewPet() const { return m_previewPet.Get(); }
+
+void HudShop::ClearPreview() {
+    if (Pet* pet = m_previewPet.Get()) Object::Destroy(&pet->GetObject());
+    m_previewPet = Ref<Pet>();
+    if (m_showcase.Root()) m_showcase.Root()->SetActive(false);
+    if (m_preview) m_preview->SetModel(nullptr);
+    m_spinning = false;
+    m_shown = Shown{m_mode, -1, false, false};
+}
+
+void HudShop::ShowPreview(bool owned, bool active) {
+    const Shown now{m_mode, m_elementId, owned, active};
+    if (now == m_shown || !m_preview) return;
+    ClearPreview();
+    m_shown = now;
+    // Not owned yet: a black silhouette of what can be bought.
+    const Color black(0.f, 0.f, 0.f, 1.f);
+    if (m_mode == ShopMode::Skin) {
+        auto* skins = Present<SkinManager>();
+        if (!skins || !skins->GetSkin(m_elementId) || !m_showcase.Root()) return;
+        m_showcase.Root()->SetActive(true);
+        m_showcase.Root()->GetTransform().SetLocalEulerAngles(Vector3(0.f, 45.f, 0.f));
+        m_showcase.Dress(skins->GetSkin(m_elementId), owned ? SkinShowcase::ColorFor(m_elementId) : black);
+        m_spinning = active;
+        m_preview->SetModel(m_showcase.Root());
+        return;
+    }
+    auto* pets = Present<PetManager>();
+    Pet* pet = pets ? pets->InstantiatePet(m_elementId) : nullptr;
+    if (!pet) return;
+    pet->GetTransform().SetParent(&m_preview->GetTransform(), false);
+    if (owned) {
+        pet->SetState(Pet::PetState::Show);
+        pet->SetColor(Color(1.f));
+        if (active)
+            pet->Rewarded();
+        else
+            pet->Standby();
+    } else {
+        pet->SetColor(black);
+    }
+    m_previewPet = Ref<Pet>(pet);
+    m_preview->SetModel(&pet->GetObject());
 }
 
 void HudShop::SetMode(ShopMode mode) {
@@ -196,6 +271,7 @@ bool HudShop::UpdateButtonStatus() {
         if (m_selectButton) m_selectButton->GetObject().SetActive(false);
         if (m_unlockButton && !m_unlockButton->GetObject().ActiveSelf()) PopIn(m_unlockButton);
     }
+    ShowPreview(owned, active);
     if (m_countText) {
         const int total = pet ? (Present<PetManager>() ? Present<PetManager>()->Count() : 0)
                               : (Present<SkinManager>() ? Present<SkinManager>()->Count() : 0);

@@ -66,14 +66,16 @@ MissionInfo* MissionInfo::Create(Transform* parent, const Vector2& size, const c
     Label* lockedText = ScreenStyle::PanelLabel(&lock->GetTransform(), TextTable::Localize("mission_locked"), 34.f, Vector2(w - 560.f, 60.f));
     lockedText->SetAlignment(TextAnchor::MiddleLeft);
     lockedText->Rect().Place(Vector2(0.f, 0.f), Vector2(130.f, 40.f), Vector2(w - 560.f, 60.f), Vector2(0.f, 0.f));
-    info->m_unlockButton = UI::CreateButton(&lock->GetTransform(), TextTable::Localize("unlock_now"), Vector2(240.f, 140.f),
+    info->m_unlockButton = UI::CreateButton(&lock->GetTransform(), TextTable::Localize("unlock_now"), Vector2(300.f, 140.f),
                                             ScreenStyle::SECOND, "UnlockButton");
-    info->m_unlockButton->Rect().Place(Vector2(1.f, 0.5f), Vector2(-30.f, 0.f), Vector2(240.f, 140.f), Vector2(1.f, 0.5f));
+    info->m_unlockButton->Rect().Place(Vector2(1.f, 0.5f), Vector2(-30.f, 0.f), Vector2(300.f, 140.f), Vector2(1.f, 0.5f));
     if (Label* caption = info->m_unlockButton->GetObject().GetComponentInChildren<Label>(true)) {
-        caption->Rect().SetOffsets(Vector2(70.f, 0.f), Vector2(-10.f, 0.f));
+        caption->SetFontSize(44.f);
+        caption->SetWrap(true);
+        caption->Rect().SetOffsets(Vector2(84.f, 8.f), Vector2(-16.f, -8.f));
         Label* video = UI::CreateLabel(&info->m_unlockButton->GetTransform(), UI::Icons::VIDEO, 56.f, Vector2(70.f), FontStyle::Icon);
         video->SetColor(Color(1.f));
-        video->Rect().Place(Vector2(0.f, 0.5f), Vector2(12.f, 0.f), Vector2(70.f), Vector2(0.f, 0.5f));
+        video->Rect().Place(Vector2(0.f, 0.5f), Vector2(16.f, 0.f), Vector2(70.f), Vector2(0.f, 0.5f));
     }
     lock->SetActive(false);
 

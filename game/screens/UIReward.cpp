@@ -12,16 +12,11 @@
 #include "game/screens/ModelView.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreenStyle.h"
-#include "game/stacking/BoxUVs.h"
-#include "game/stacking/ColorController.h"
-#include "game/stacking/Entity.h"
+#include "game/screens/SkinShowcase.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Time.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/Primitives.h"
 #include "platform/render/Texture.h"
 #include "platform/runtime/Culture.h"
 #include "platform/runtime/Format.h"
@@ -36,17 +31,6 @@ using Orvix::Table::TextTable;
 using ScreenKit::Present;
 
 namespace {
-constexpr int SKIN_BLOCKS = 3;
-// World units one skin tile covers on the showcase blocks.
-constexpr float SHOWCASE_TILE = 1.5f;
-
-// The block colours the board uses, or a warm fallback before the board is there.
-std::vector<Color> BlockColors() {
-    if (auto* colors = Present<ColorController>(); colors && !colors->m_blockColors.empty()) return colors->m_blockColors;
-    return {Color(0.98f, 0.55f, 0.24f, 1.f), Color(0.26f, 0.55f, 0.96f, 1.f), Color(0.35f, 0.75f, 0.45f, 1.f),
-            Color(0.9f, 0.35f, 0.55f, 1.f)};
-}
-
 template <class T>
 bool AnyAs(const std::any& a, T& out) {
     if (const T* v = std::any_cast<T>(&a)) {
@@ -111,21 +95,9 @@ void UIReward::RegisterTemplate() {
         dialog->m_skinView = skin->GetObject().AddComponent<ModelView>();
         dialog->m_skinView->SetRaycastTarget(false);
         dialog->m_skinView->SetAngles(0.f, 30.f);
-        Object* body = Object::Create("SkinBody", &skin->GetTransform());
-        body->GetTransform().SetLocalEulerAngles(Vector3(0.f, 45.f, 0.f));
-        static const std::shared_ptr<Mesh> s_box = Primitives::CreateBox();
-        for (int i = 0; i < SKIN_BLOCKS; ++i) {
-            Object* o = Object::Create("Block" + std::to_string(i), &body->GetTransform());
-            o->AddComponent<MeshFilter>(s_box);
-            o->AddComponent<MeshRenderer>(Material::Create("Tavrin/Lit"));
-            auto* block = o->AddComponent<Entity>();
-            const float side = 1.f - 0.12f * static_cast<float>(i);
-            block->SetScale(Vector3(side, 0.36f, side));
-            block->SetPosition(Vector3(0.f, 0.38f * static_cast<float>(1 - i), 0.f));
-            dialog->m_skinBlocks.push_back(block);
-        }
-        dialog->m_skinBodyObject = body;
-        dialog->m_skinView->SetModel(body);
+        dialog->m_skinShowcase.Build(&skin->GetTransform());
+        dialog->m_skinBodyObject = dialog->m_skinShowcase.Root();
+        dialog->m_skinView->SetModel(dialog->m_skinBodyObject);
 
         // A pet won stands here as itself.
         RectTransform* pet = UI::CreateRect(top, "PetReward", Vector2(520.f));
@@ -155,7 +127,7 @@ void UIReward::OnCreate() {
     }
     if (m_confirmButton) m_confirmButton->GetObject().SetActive(false);
     // A new colour for every box.
-    const std::vector<Color> colors = BlockColors();
+    const std::vector<Color> colors = SkinShowcase::BlockColors();
     m_rewardColor = colors[static_cast<size_t>(Random::Range(0, static_cast<int>(colors.size())))];
     if (m_giftBoxImage) m_giftBoxImage->SetColor(m_rewardColor);
     if (m_giftBoxLid) {
@@ -203,22 +175,7 @@ void UIReward::PrepareReward(RewardType type, int32_t value) {
                 m_rewardNameText->SetText(TextTable::Localize(skins->GetName(value)));
             }
             // Each lower block a little darker, as on the tower.
-            const std::vector<Color> colors = BlockColors();
-            Color color = colors[static_cast<size_t>(value < 0 ? 0 : value) % colors.size()];
-            std::vector<Vector2> uv;
-            for (Entity* block : m_skinBlocks) {
-                block->SetColor(color);
-                if (texture) {
-                    block->SetTexture(texture);
-                    // The top of the small block shows as much of the tile as a full block's top on
-                    // the tower, so the pattern looks as it will there.
-                    if (Mesh* mesh = block->GetMeshFilter() ? block->GetMeshFilter()->GetMesh() : nullptr) {
-                        BoxUVs::Layout(block->DeployScale(), SHOWCASE_TILE, uv);
-                        mesh->SetUV(uv);
-                    }
-                }
-                color = Color(color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, 1.f);
-            }
+            m_skinShowcase.Dress(texture, SkinShowcase::ColorFor(value));
             break;
         }
         case RewardType::Pet: {

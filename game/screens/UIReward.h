@@ -5,6 +5,7 @@
 // the opener has granted the reward already and makes it active or saves in the dialog's close
 // callback.
 #include "game/progression/Rewards.h"
+#include "game/screens/SkinShowcase.h"
 #include "framework/ui/UILayer.h"
 #include <vector>
 
@@ -22,7 +23,6 @@ class Transform;
 
 namespace Tavrin {
 
-class Entity;
 class ModelView;
 class Pet;
 
@@ -53,7 +53,7 @@ public:
     Platform::Button* m_confirmButton = nullptr;
     // The skin's blocks (scene objects drawn by m_skinView), top first.
     Platform::Object* m_skinBodyObject = nullptr;
-    std::vector<Entity*> m_skinBlocks;
+    SkinShowcase m_skinShowcase;
     ModelView* m_skinView = nullptr;
     Platform::Object* m_gamePointsObject = nullptr;
     // Where a pet won is shown: the pet hangs below it.

@@ -4,12 +4,26 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Platform {
 
 void Toggle::SetCheckGraphic(Graphic* graphic) {
     m_check = graphic;
     if (m_check) m_check->SetTint(Color(m_check->Tint().r, m_check->Tint().g, m_check->Tint().b, m_isOn ? 1.f : 0.f));
+}
+
+void Toggle::SetKnob(RectTransform* knob, float offX, float onX) {
+    m_knob = knob;
+    m_knobOffX = offX;
+    m_knobOnX = onX;
+    PlaceKnob(m_check ? m_check->Tint().a : (m_isOn ? 1.f : 0.f));
+}
+
+void Toggle::PlaceKnob(float on) {
+    if (!m_knob) return;
+    const Vector2 at = m_knob->AnchoredPosition();
+    m_knob->SetAnchoredPosition(Vector2(m_knobOffX + (m_knobOnX - m_knobOffX) * on, at.y));
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {
@@ -47,6 +61,7 @@ void Toggle::OnUpdate() {
     const float step = m_fade > 0.f ? dt / m_fade : 1.f;
     tint.a = goal > tint.a ? std::min(goal, tint.a + step) : std::max(goal, tint.a - step);
     m_check->SetTint(tint);
+    PlaceKnob(tint.a);
 }
 
 void Toggle::OnDestroy() {

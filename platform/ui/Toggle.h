@@ -20,6 +20,9 @@ public:
     // The check graphic, faded with the value.
     Graphic* CheckGraphic() const { return m_check; }
     void SetCheckGraphic(Graphic* graphic);
+    // A switch's knob: slides between the two horizontal positions (anchored x) as the check
+    // fades, so the switch reads on or off by where the knob sits as well as by its colour.
+    void SetKnob(RectTransform* knob, float offX, float onX);
     ToggleGroup* Group() const { return m_group; }
     void SetGroup(ToggleGroup* group);
     float FadeDuration() const { return m_fade; }
@@ -32,9 +35,12 @@ public:
 
 private:
     void Flip();
+    void PlaceKnob(float on);
 
     bool m_isOn = false;
     Graphic* m_check = nullptr;
+    RectTransform* m_knob = nullptr;
+    float m_knobOffX = 0.f, m_knobOnX = 0.f;
     ToggleGroup* m_group = nullptr;
     float m_fade = 0.1f;
 };

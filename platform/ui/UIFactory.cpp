@@ -135,10 +135,12 @@ Toggle* CreateToggle(Transform* parent, std::string_view text, const Vector2& si
     check->SetRounded(h * 0.4f);
     check->SetRaycastTarget(false);
     check->Rect().Stretch();
-    Image* knob = CreateImage(&check->GetTransform(), Color(1.f), Vector2(h * 0.62f), "Knob");
+    // The knob rides over the check, from the left end (off) to the right end (on).
+    Image* knob = CreateImage(&track->GetTransform(), Color(1.f), Vector2(h * 0.62f), "Knob");
     knob->SetSprite(SpriteAtlas::Shared().Circle());
     knob->SetRaycastTarget(false);
-    knob->Rect().Place(Vector2(1.f, 0.5f), Vector2(-h * 0.09f, 0.f), Vector2(h * 0.62f), Vector2(1.f, 0.5f));
+    const float travel = h * 1.7f - h * 0.62f - 2.f * h * 0.09f;
+    knob->Rect().Place(Vector2(0.f, 0.5f), Vector2(h * 0.09f, 0.f), Vector2(h * 0.62f), Vector2(0.f, 0.5f));
     Label* label = CreateLabel(&o->GetTransform(), text, h * 0.42f, size, FontStyle::Body, "Text");
     label->SetAlignment(TextAnchor::MiddleLeft);
     label->Rect().Stretch();
@@ -146,6 +148,7 @@ Toggle* CreateToggle(Transform* parent, std::string_view text, const Vector2& si
     Toggle* toggle = o->AddComponent<Toggle>();
     toggle->SetTargetGraphic(track);
     toggle->SetCheckGraphic(check);
+    toggle->SetKnob(&knob->Rect(), h * 0.09f, h * 0.09f + travel);
     return toggle;
 }
 

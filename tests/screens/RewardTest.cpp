@@ -71,7 +71,7 @@ TEST_F(Reward, ASkinWithoutATextureIsLoggedAndTheBodyColourWrapsAround) {
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(Logged("Invalid skin: 99"), 1u);
     EXPECT_EQ(reward->m_rewardNameText->Text(), "") << "no name for a skin that is not there";
-    const std::vector<Entity*>& blocks = reward->m_skinBlocks;
+    const std::vector<Entity*>& blocks = reward->m_skinShowcase.Blocks();
     ASSERT_EQ(blocks.size(), 3u);
     // Without a board the four fallback colours: 99 wraps to the fourth.
     EXPECT_NEAR(blocks[0]->GetColor().r, 0.9f, 1e-4f);
@@ -122,7 +122,7 @@ TEST_F(LiveReward, ASkinStandsOnRealBlocksWearingItsTextureAndTurns) {
     UIReward* reward = OpenReward(RewardType::Skin, 2);
     ASSERT_NE(reward, nullptr);
     const std::shared_ptr<Texture> texture = skins->GetSkin(2);
-    for (Entity* block : reward->m_skinBlocks) {
+    for (Entity* block : reward->m_skinShowcase.Blocks()) {
         auto* renderer = block->GetObject().GetComponent<MeshRenderer>();
         ASSERT_NE(renderer, nullptr);
         EXPECT_EQ(renderer->SharedMaterial()->MainTexture(), texture) << "each block wears the skin";

@@ -4,6 +4,13 @@
 #include "framework/core/Subscene.h"
 #include "framework/core/SubsceneManager.h"
 #include "game/progression/EconomySettings.h"
+#include "game/progression/PetCatalog.h"
+#include "game/progression/PetManager.h"
+#include "game/progression/SkinManager.h"
+#include "game/progression/SkinTextures.h"
+#include "game/screens/ModelView.h"
+#include "game/stacking/Entity.h"
+#include "platform/anim/Animator.h"
 #include "game/progression/RewardedVideo.h"
 #include "game/screens/ConsentDialogs.h"
 #include "game/screens/HudShop.h"
@@ -220,4 +227,52 @@ TEST_F(Shop, TheBackKeyAsksToQuitAndTheBackButtonGoesToTheLobby) {
     Tap(hud, "BackButton");
     EXPECT_EQ(subscenes->Current()->Name(), "lobby") << "at once, without a fade";
     EXPECT_EQ(player->Skin(), 0) << "leaving chooses nothing";
+}
+
+TEST_F(Shop, TheFocusedElementStandsInTheMiddleAsItselfAndBlackUntilOwned) {
+    Object* content = Object::Create("Content");
+    auto* skins = content->AddComponent<SkinManager>();
+    for (int id = 0; id < 6; ++id) skins->m_textures.push_back(SkinTextures::Generate(id));
+    auto* pets = content->AddComponent<PetManager>();
+    PetCatalog::Load().Configure(*pets);
+    player->AddPet(1);
+    player->SetPet(1);
+    player->AddPet(2);
+    struct Case {
+        ShopMode mode;
+        int32_t focus;
+        bool black;
+        bool lively;  // turning (a skin) or cheering (a pet): the one in use
+    };
+    HudShop* hud = OpenShop(ShopMode::Skin, 0);
+    for (const Case c : {Case{ShopMode::Skin, 0, false, true}, Case{ShopMode::Skin, 2, false, false}, Case{ShopMode::Skin, 5, true, false},
+                         Case{ShopMode::Pet, 1, false, true}, Case{ShopMode::Pet, 2, false, false}, Case{ShopMode::Pet, 4, true, false}}) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.mode) << " " << c.focus);
+        hud->SetMode(c.mode);
+        hud->OnSetFocusedElement(c.focus);
+        Settle(0.5f);
+        EXPECT_GT(hud->m_preview->DrawnTriangles(), 6u);
+        if (c.mode == ShopMode::Skin) {
+            ASSERT_NE(hud->m_preview->Model(), nullptr);
+            EXPECT_EQ(hud->m_preview->Model(), hud->m_showcase.Root());
+            EXPECT_EQ(hud->m_showcase.Blocks()[0]->GetColor().r == 0.f, c.black);
+            const float yaw = hud->m_showcase.Root()->GetTransform().LocalEulerAngles().y;
+            Settle(0.5f);
+            EXPECT_EQ(hud->m_showcase.Root()->GetTransform().LocalEulerAngles().y != yaw, c.lively);
+        } else {
+            Pet* pet = hud->PreviewPet();
+            ASSERT_NE(pet, nullptr);
+            EXPECT_EQ(hud->m_preview->Model(), &pet->GetObject());
+            EXPECT_EQ(pet->GetColor().r == 0.f, c.black);
+            EXPECT_EQ(pet->GetAnimator()->IsActiveAndEnabled(), !c.black) << "a silhouette stands still";
+            if (!c.black) {
+                EXPECT_EQ(pet->GetAnimator()->CurrentStateName(), c.lively ? "Rewarded" : "Idle");
+            }
+        }
+    }
+    EXPECT_EQ(pets->CurrentPet(), nullptr) << "the shop's pet is not the one on the tower";
+    Ref<Pet> shown(hud->PreviewPet());
+    hud->Close();
+    Settle(0.5f);
+    EXPECT_EQ(shown.Get(), nullptr) << "nothing is left behind when the shop closes";
 }

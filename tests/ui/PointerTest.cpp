@@ -194,6 +194,14 @@ TEST(UIPointer, TogglesSlidersAndKeys) {
     ui.host.Step(12);
     EXPECT_EQ(a->CheckGraphic()->Tint().a, 0.f);
     EXPECT_EQ(b->CheckGraphic()->Tint().a, 1.f);
+    // And each knob has slid to its end: left for off, right for on.
+    auto knobX = [](Toggle* t) {
+        Vector3 c[4];
+        t->GetTransform().Find("Track")->Find("Knob")->GetObject().GetComponent<RectTransform>()->GetWorldCorners(c);
+        return (c[0].x + c[2].x) * 0.5f;
+    };
+    EXPECT_LT(knobX(a), CentreOf(a->CheckGraphic()->Rect()).x);
+    EXPECT_GT(knobX(b), CentreOf(b->CheckGraphic()->Rect()).x);
 
     // The slider follows a press and a drag along its track; not interactable, it ignores them.
     Vector3 corners[4];
