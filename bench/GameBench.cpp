@@ -30,6 +30,14 @@ void BM_Game_PlayFrame(benchmark::State& state) {
     LobbySubscene::ResetFirstOpen();
     {
         Platform::HeadlessHost host(config);
+        {
+            // A returning player: a first run would open the guide over the round.
+            Player* returning = Player::Create(config.dataDir + "player.dat");
+            returning->AddPet(0);
+            returning->SetPet(0);
+            returning->Save();
+            Player::ResetInstance();
+        }
         GameScene scene = GameScene::Build();
         host.Step(2);
         Player* player = Player::Instance();
@@ -37,9 +45,6 @@ void BM_Game_PlayFrame(benchmark::State& state) {
             state.SkipWithError("the main scene did not start");
             return;
         }
-        // A pet on the tower.
-        player->AddPet(0);
-        player->SetPet(0);
         if (PetManager::IsValidInstance()) PetManager::Instance()->ActivatePet();
         // Slow blocks and a tight tolerance: every tap trims a sliver, so the board fills with
         // pieces while the tower stays wide enough for the whole measurement.
@@ -69,11 +74,27 @@ void BM_Game_PlayFrame(benchmark::State& state) {
             }
         }
         for (int i = 0; i < 600; ++i) frame();  // pools, tweens, texts and lists at their steady size
-        const uint64_t before = Bench::AllocCount();
-        for (auto _ : state) frame();
-        const uint64_t allocations = Bench::AllocCount() - before;
-        state.counters["allocs_per_frame"] =
-            benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+        // A collected game point saves the profile in that frame, so that it survives the app
+        // being killed; the save's allocations are counted apart from the rest of the frames'.
+        uint64_t savingAllocations = 0, otherAllocations = 0;
+        int saves = 0;
+        for (auto _ : state) {
+            const int points = player->GamePoints();
+            const uint64_t before = Bench::AllocCount();
+            frame();
+            const uint64_t used = Bench::AllocCount() - before;
+            if (player->GamePoints() != points) {
+                ++saves;
+                savingAllocations += used;
+            } else {
+                otherAllocations += used;
+            }
+        }
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(savingAllocations + otherAllocations) / frames);
+        state.counters["allocs_per_frame_without_save"] = benchmark::Counter(static_cast<double>(otherAllocations) / frames);
+        state.counters["saves"] = static_cast<double>(saves);
+        state.counters["allocs_per_save"] = saves ? static_cast<double>(savingAllocations) / saves : 0.0;
         state.counters["blocks"] = static_cast<double>(board.Blocks().size());
         state.counters["pieces"] = static_cast<double>(board.Pieces().size());
         if (board.IsState(PlayStack::STATE_GAME_OVER)) state.SkipWithError("the round ended during the measurement");

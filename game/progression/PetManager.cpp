@@ -98,13 +98,30 @@ void PetManager::ActivatePet() {
 }
 
 void PetManager::ShowSpeech(SpeechType speechType, float duration) {
-    for (const Speech& speech : m_speeches) {
-        if (speech.m_speechType != speechType) continue;
-        if (speech.m_messages.empty()) return;
-        const int pick = Platform::Random::Range(0, static_cast<int>(speech.m_messages.size()));
-        ShowSpeechBubble(Orvix::Table::TextTable::Localize(speech.m_messages[static_cast<size_t>(pick)]), duration);
+    for (size_t i = 0; i < m_speeches.size(); ++i) {
+        if (m_speeches[i].m_speechType != speechType) continue;
+        const std::vector<std::string>* lines = LocalizedLines(i);
+        if (!lines || lines->empty()) return;
+        const int pick = Platform::Random::Range(0, static_cast<int>(lines->size()));
+        ShowSpeechBubble((*lines)[static_cast<size_t>(pick)], duration);
         return;
     }
+}
+
+const std::vector<std::string>* PetManager::LocalizedLines(size_t speech) {
+    const int language = static_cast<int>(Orvix::Table::TextTable::CurrentLanguage());
+    bool same = language == m_localizedLanguage && m_localizedIds.size() == m_speeches.size();
+    for (size_t s = 0; same && s < m_speeches.size(); ++s) same = m_localizedIds[s] == m_speeches[s].m_messages;
+    if (!same) {
+        m_localizedLanguage = language;
+        m_localizedIds.clear();
+        m_localizedLines.assign(m_speeches.size(), {});
+        for (size_t s = 0; s < m_speeches.size(); ++s) {
+            m_localizedIds.push_back(m_speeches[s].m_messages);
+            for (const std::string& id : m_speeches[s].m_messages) m_localizedLines[s].push_back(Orvix::Table::TextTable::Localize(id));
+        }
+    }
+    return speech < m_localizedLines.size() ? &m_localizedLines[speech] : nullptr;
 }
 
 void PetManager::ShowSpeechBubble(const std::string& text, float duration) {

@@ -71,12 +71,18 @@ protected:
 private:
     void UpdateSpeechBubble();
     void OnUpdatePet() { ActivatePet(); }
+    // The lines of m_speeches in the current language, made again only when it changes, so a
+    // line shown during a round costs no allocation.
+    const std::vector<std::string>* LocalizedLines(size_t speech);
 
     int32_t m_curPetId = -1;
     Platform::Ref<Pet> m_currentPet;
     bool m_isVisibleSpeechBubble = false;
     float m_visibleTime = 0.f;
     bool m_listening = false;
+    std::vector<std::vector<std::string>> m_localizedLines;
+    std::vector<std::vector<std::string>> m_localizedIds;  // what m_localizedLines were made from
+    int m_localizedLanguage = -1;
 };
 
 }  // namespace Tavrin

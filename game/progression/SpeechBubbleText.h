@@ -3,6 +3,7 @@
 // line; a screen that draws the bubble derives from it (or reads Text() each frame), so the pet
 // rules stay the same whatever draws them.
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/Component.h"
@@ -13,7 +14,8 @@ class SpeechBubbleText : public Platform::Component {
 public:
     explicit SpeechBubbleText(uint8_t frameHooks = NONE) : Platform::Component(frameHooks) {}
 
-    virtual void SetText(std::string text) { m_text = std::move(text); }
+    // Kept in the label's own storage, which grows only for a longer text.
+    virtual void SetText(std::string_view text) { m_text.assign(text.data(), text.size()); }
     const std::string& Text() const { return m_text; }
 
 private:

@@ -71,7 +71,6 @@ void GameScene::RegisterScreens() {
     HudPlay::RegisterTemplate();
     UIContinue::RegisterTemplate();
     UIResult::RegisterTemplate();
-    HudShop::RegisterTemplate();
 }
 
 GameScene GameScene::Build(const GameSceneOptions& options) {

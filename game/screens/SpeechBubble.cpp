@@ -28,7 +28,7 @@ SpeechBubble* SpeechBubble::Create() {
     return bubble;
 }
 
-void SpeechBubble::SetText(std::string text) {
+void SpeechBubble::SetText(std::string_view text) {
     SpeechBubbleText::SetText(text);
     if (m_label) m_label->SetText(text);
     Fit();

@@ -27,7 +27,7 @@ public:
     // The bubble's object with its canvas; hidden until the pet speaks.
     static SpeechBubble* Create();
 
-    void SetText(std::string text) override;
+    void SetText(std::string_view text) override;
     void OnLateUpdate() override;
     Platform::Image* Panel() const { return m_panel; }
     Platform::Label* Line() const { return m_label; }

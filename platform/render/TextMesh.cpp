@@ -62,9 +62,9 @@ TextMesh::TextMesh() : m_mesh(Primitives::CreateQuad()) {
     Layout(0.f, 0.f);
 }
 
-void TextMesh::SetText(std::string text) {
+void TextMesh::SetText(std::string_view text) {
     if (text == m_text) return;
-    m_text = std::move(text);
+    m_text.assign(text.data(), text.size());
     m_dirty = true;
     // Until the glyphs are rendered, size the quad from the character count.
     size_t longest = 0, current = 0;
@@ -118,7 +118,9 @@ void TextMesh::Layout(float width, float height) {
     const float left = column == 0 ? 0.f : (column == 1 ? -width * 0.5f : -width);
     const float top = row == 0 ? 0.f : (row == 1 ? height * 0.5f : height);
     const float bottom = top - height, right = left + width;
-    m_mesh->SetVertices({{left, bottom, 0.f}, {right, bottom, 0.f}, {right, top, 0.f}, {left, top, 0.f}});
+    // The corners' list is kept: a text changed during a round costs no allocation.
+    m_corners.assign({{left, bottom, 0.f}, {right, bottom, 0.f}, {right, top, 0.f}, {left, top, 0.f}});
+    m_mesh->SetVertices(m_corners);
 }
 
 void TextMesh::Rasterize() {

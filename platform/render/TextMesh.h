@@ -4,6 +4,8 @@
 // changes, and only where there is a GPU to show it.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
@@ -24,7 +26,8 @@ public:
 
     const std::string& Text() const { return m_text; }
     // "\n" breaks lines.
-    void SetText(std::string text);
+    // Kept in the mesh's own storage, which grows only for a longer text.
+    void SetText(std::string_view text);
     const Color& GetColor() const { return m_color; }
     void SetColor(const Color& color);
     // World height of one line of text.
@@ -46,6 +49,7 @@ public:
     void PrepareForCamera(const Camera& camera, bool withGraphics) override;
 
 private:
+    std::vector<Vector3> m_corners;
     void Layout(float width, float height);
     void Rasterize();
 

@@ -22,7 +22,9 @@ namespace {
 constexpr std::string_view HEADER = "tavrin-preferences 1";
 constexpr std::string_view END = "end ";
 
-using Values = std::map<std::string, int32_t>;
+// Looked up by view: the switches are read every frame by some callers, with keys longer than
+// a string keeps without the heap.
+using Values = std::map<std::string, int32_t, std::less<>>;
 
 struct Store {
     std::string path;        // empty: memory only
@@ -195,7 +197,7 @@ bool ValidKey(const std::string& key) {
 
 }  // namespace
 
-int32_t PreferenceStore::GetInt(const std::string& key, int32_t defaultValue) {
+int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) {
     const Store& store = Ready();
     auto it = store.values.find(key);
     return it == store.values.end() ? defaultValue : it->second;
@@ -213,7 +215,7 @@ void PreferenceStore::SetInt(const std::string& key, int32_t value) {
     Save();
 }
 
-bool PreferenceStore::HasKey(const std::string& key) { return Ready().values.count(key) != 0; }
+bool PreferenceStore::HasKey(std::string_view key) { return Ready().values.count(key) != 0; }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     if (Ready().values.erase(key) != 0) Save();

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -23,10 +24,10 @@ public:
     // A store past this size is refused unread as damaged (one holds a handful of keys).
     static constexpr size_t MAX_FILE_BYTES = 1 << 20;
 
-    static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     // Keys are non-empty and hold no line breaks; others are refused with an error line.
     static void SetInt(const std::string& key, int32_t value);
-    static bool HasKey(const std::string& key);
+    static bool HasKey(std::string_view key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     // Writes the store now; false (with an error line) when it cannot, or when it has no file.

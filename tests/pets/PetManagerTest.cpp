@@ -212,3 +212,15 @@ TEST_F(SpeechBubble, IsPlacedInTheFrameItTimesOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines are looked up once per language; lines changed since are shown as they are now.
+TEST_F(SpeechBubble, NewLinesAreShownNotTheOnesLookedUpBefore) {
+    pets->ShowSpeech(PetManager::SpeechType::Playing, 2.f);
+    pets->m_speeches = {{PetManager::SpeechType::Playing, {"speech_record_1"}}};
+    pets->ShowSpeech(PetManager::SpeechType::Playing, 2.f);
+    EXPECT_EQ(pets->m_speechBubbleText->Text(), "speech_record_1");
+}
+
+}  // namespace

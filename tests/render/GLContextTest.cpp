@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
+#include "tests/framework/OffscreenGL.h"
 
 using namespace Platform;
 
@@ -33,34 +35,19 @@ void PrintTo(const ContextCase& c, std::ostream* os) { *os << c.name; }
 class GLContext : public ::testing::TestWithParam<ContextCase> {
 protected:
     static constexpr int WIDTH = 96, HEIGHT = 160;
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    std::unique_ptr<TestSupport::OffscreenGL> gl;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, GetParam().profile);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, GetParam().major);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GetParam().minor);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("gl test", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        context = SDL_GL_CreateContext(window);
-        ASSERT_NE(context, nullptr) << SDL_GetError();
-        SDL_GL_MakeCurrent(window, context);
+        gl = std::make_unique<TestSupport::OffscreenGL>(WIDTH, HEIGHT, GetParam().profile, GetParam().major, GetParam().minor);
+        ASSERT_TRUE(gl->error.empty()) << gl->error;
     }
+    void TearDown() override { gl.reset(); }
     static EngineConfig WindowConfig() {
         EngineConfig config;
         config.screenWidth = WIDTH;
         config.screenHeight = HEIGHT;
         config.headless = false;
         return config;
-    }
-    void TearDown() override {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
