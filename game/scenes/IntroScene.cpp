@@ -37,7 +37,7 @@ IntroScene* IntroScene::Build() {
     camera->SetClearFlags(CameraClear::SolidColor);
     camera->SetBackgroundColor(Color(0.99f, 0.74f, 0.52f, 1.f));
     camera->SetAsMain();
-    camera->SetCullingMask(~(1u << RenderWarmup::LAYER));
+    camera->SetCullingMask(~(1u << RenderWarmup::Layer()));
 
     Object* canvas = UI::CreateCanvas("IntroCanvas");
     Transform* root = &canvas->GetTransform();

@@ -29,9 +29,11 @@ void Box(Stage& stage, const char* shader, bool textured) {
     if (textured && !SkinTextures::Shared().empty()) material->SetMainTexture(SkinTextures::Shared().front());
     o->AddComponent<MeshFilter>()->SetMesh(Primitives::CreateBox());
     o->AddComponent<MeshRenderer>(material);
-    o->SetLayer(LAYER);
+    o->SetLayer(Layer());
 }
 }  // namespace
+
+int Layer() { return Layers::NameToLayer("Warmup"); }
 
 std::vector<std::function<void()>> Steps() {
     auto stage = std::make_shared<Stage>();
@@ -45,7 +47,7 @@ std::vector<std::function<void()>> Steps() {
             camera->SetSkyMaterial(Material::Create("Tavrin/SkyGradient"));
             camera->SetDepth(-100.f);
             camera->SetRect(Vector4(0.f, 0.f, 0.02f, 0.02f));
-            camera->SetCullingMask(1u << LAYER);
+            camera->SetCullingMask(1u << Layer());
             Object* lightObject = Object::Create("WarmupLight", stage->root);
             lightObject->GetTransform().SetEulerAngles(Vector3(52.f, 30.f, 0.f));
             lightObject->AddComponent<Light>();
@@ -59,7 +61,7 @@ std::vector<std::function<void()>> Steps() {
             Object* o = Object::Create("WarmupText", stage->root);
             o->GetTransform().SetLocalPosition(Vector3(0.f, 0.5f, 4.f));
             o->AddComponent<TextMesh>()->SetText("0123");
-            o->SetLayer(LAYER);
+            o->SetLayer(Layer());
         },
     };
 }

@@ -12,6 +12,6 @@ namespace Tavrin::RenderWarmup {
 // One step a frame; the objects they make live in the current scene and go with it.
 std::vector<std::function<void()>> Steps();
 // The layer the warm-up draws on: the scene's own cameras leave it out.
-constexpr int LAYER = 31;
+int Layer();
 
 }  // namespace Tavrin::RenderWarmup
