@@ -28,6 +28,7 @@ struct GlobalOptions {
     bool frameStats = false;
     std::string screenshot;   // PNG of the last frame's picture (window only)
     std::string quality;      // "on" or "off" for this run only; empty: the player's option
+    std::string safeArea;     // insets the UI keeps clear: "notch" or "left,bottom,right,top" pixels
     // Print the wall clock (ns since 1970) at the first frame the lobby takes a press, and the
     // longest frame before it, then quit: the launch figure.
     bool launchTime = false;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/SafeAreaOption.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameStats.h"
@@ -69,6 +70,10 @@ private:
     double m_quarterPeaks[4] = {};
     std::chrono::steady_clock::time_point m_start;
 };
+void ApplySafeArea(const GlobalOptions& options, Platform::Engine& engine) {
+    if (options.safeArea.empty()) return;
+    if (const auto area = Tavrin::App::SafeAreaOption::Parse(options.safeArea)) area->Apply(engine);
+}
 }  // namespace
 
 std::vector<CommandEntry>& Commands() {
@@ -90,6 +95,7 @@ int RunInHost(const GlobalOptions& options, const std::function<void(Platform::E
         config.dataDir = options.dataDir;
         Platform::HeadlessHost host(config);
         LogFileScope logFile;
+        ApplySafeArea(options, host.GetEngine());
         setup(host.GetEngine());
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             clock.Start();
@@ -116,6 +122,7 @@ int RunInHost(const GlobalOptions& options, const std::function<void(Platform::E
     }
     LogFileScope logFile;
     Platform::AudioSystem::OpenDeviceSoon();
+    ApplySafeArea(options, host.GetEngine());
     setup(host.GetEngine());
     bool captured = false;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {

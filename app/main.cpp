@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/Registry.h"
+#include "app/SafeAreaOption.h"
 #include "app/Run.h"
 #include "framework/services/ServiceSettings.h"
 #include "framework/services/SystemConfigure.h"
@@ -73,6 +74,14 @@ int main(int argc, char** argv) {
                    "With --autoplay in a window: save the intro, lobby, round, continue and result screens as PNGs here");
     app.add_option("--quality", options.quality, "Graphics quality for this run (on, off); default: the player's option")
         ->check(CLI::IsMember({"on", "off"}));
+    app.add_option("--safe-area", options.safeArea,
+                   "Screen edges the UI keeps clear, as on a phone: 'notch' or left,bottom,right,top in pixels (e.g. 0,34,0,44)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return Tavrin::App::SafeAreaOption::Parse(text) ? std::string()
+                                                                : "'" + text + "' is not 'notch' nor four whole numbers left,bottom,right,top";
+            },
+            "INSETS"));
     std::string country, logLevel;
     bool debug = false;
     app.add_option("--country", country, "Country the consent rules and pages go by (two letters, e.g. DE, KR); default: the system locale's")

@@ -8,6 +8,7 @@
 #include "framework/table/TextTable.h"
 #include "framework/services/ADManager.h"
 #include "framework/ui/FadeImage.h"
+#include "framework/ui/Spinner.h"
 #include "framework/ui/UIMessage.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -65,6 +66,7 @@ void UIManager::BuildDefaultLayout() {
     ring->SetSprite(SpriteAtlas::Shared().Ring());
     ring->SetType(ImageType::Filled);
     ring->SetFillAmount(0.7f);
+    ring->GetObject().AddComponent<Helper::Spinner>();
     Image* cover = Platform::UI::CreateImage(canvas, Color(0.f, 0.f, 0.f, 1.f), Vector2(0.f), "Fade");
     cover->Rect().Stretch();
     UIManager* manager = this;

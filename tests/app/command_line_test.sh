@@ -47,8 +47,15 @@ done <<'CASES'
 --seed|18446744073709551616
 --seed|0x10
 --locale|garbage
+--safe-area|wide
+--safe-area|0,34,0
+--safe-area|1,2,3,-4
 CASES
 
+expect 0 "a phone's safe area" -- "$tavrin" --headless --frames 30 --data-dir "$data/d" --safe-area 0,34,0,44
+cat "$data/out" "$data/err" | grep -q "Safe Area: (x:0, y:34, width:720, height:1202)" ||
+    { echo "FAIL: --safe-area 0,34,0,44 did not reach the UI"; failures=$((failures + 1)); }
+expect 0 "a simulated notch" -- "$tavrin" --headless --frames 2 --data-dir "$data/d" --safe-area notch
 expect 0 "an unknown language" -- "$tavrin" --headless --frames 1 --data-dir "$data/d" --lang xx
 grep -q "no texts in 'xx' (the languages are en, ko, es, de, fr, it, ru, pt)" "$data/err" ||
     { echo "FAIL: --lang xx does not name the languages there are"; failures=$((failures + 1)); }

@@ -263,3 +263,18 @@ TEST(UIManagerScreens, RatioConfigurationIsTheNarrowestThatStillFits) {
         EXPECT_LT(manager->m_rootLayer->AnchorMax().y, 1.f);
     }
 }
+
+TEST_F(UIManagerFixture, TheBusyRingTurnsOnRealTimeEvenWhileTheGameIsPaused) {
+    manager->ShowProgress(true);
+    ASSERT_NE(manager->m_canvas, nullptr);
+    Platform::Transform* busy = manager->m_canvas->GetTransform().Find("SystemProgress");
+    ASSERT_NE(busy, nullptr);
+    Platform::Transform* ring = busy->Find("Ring");
+    ASSERT_NE(ring, nullptr);
+    Platform::Engine::Current().SetTimeScale(0.f);
+    const float before = ring->LocalEulerAngles().z;
+    host.Step(10);
+    EXPECT_GT(std::fabs(ring->LocalEulerAngles().z - before), 1.f) << "the ring stood still";
+    Platform::Engine::Current().SetTimeScale(1.f);
+    manager->ShowProgress(false);
+}
