@@ -97,6 +97,8 @@ void ShopSubscene::OnActive(const Orvix::SubsceneArgs& args) {
         SetShopMode(m_shopMode);
         return;
     }
+    // The row stands in the scene; the HUD's own picture of the focused element would be a second.
+    m_hudShop->SetPreviewShown(false);
     m_hudShop->OnToggleShopModeCallback = [this](ShopMode mode) { SetShopMode(mode); };
     m_hudShop->OnPrevCallback = [this](bool isContinuing) { OnPrevElement(isContinuing); };
     m_hudShop->OnNextCallback = [this](bool isContinuing) { OnNextElement(isContinuing); };
@@ -110,6 +112,7 @@ void ShopSubscene::OnInactive() {
     ClearElements();
     SetBoardCameraOn(true);
     if (m_hudShop) {
+        m_hudShop->SetPreviewShown(true);
         m_hudShop->OnToggleShopModeCallback = nullptr;
         m_hudShop->OnPrevCallback = nullptr;
         m_hudShop->OnNextCallback = nullptr;

@@ -101,6 +101,7 @@ void HudShop::RegisterTemplate() {
         disc->SetSprite(SpriteAtlas::Shared().Circle());
         disc->SetRaycastTarget(false);
         disc->Rect().SetAnchoredPosition(Vector2(0.f, PREVIEW_Y));
+        hud->m_previewDisc = disc;
         RectTransform* preview = UI::CreateRect(top, "Preview", Vector2(560.f));
         preview->SetAnchoredPosition(Vector2(0.f, PREVIEW_Y));
         hud->m_preview = preview->GetObject().AddComponent<ModelView>();
@@ -180,9 +181,16 @@ void HudShop::ClearPreview() {
     m_shown = Shown{m_mode, -1, false, false};
 }
 
+void HudShop::SetPreviewShown(bool shown) {
+    m_previewShown = shown;
+    if (m_preview) m_preview->GetObject().SetActive(shown);
+    if (m_previewDisc) m_previewDisc->GetObject().SetActive(shown);
+    if (!shown) ClearPreview();
+}
+
 void HudShop::ShowPreview(bool owned, bool active) {
     const Shown now{m_mode, m_elementId, owned, active};
-    if (now == m_shown || !m_preview) return;
+    if (!m_previewShown || now == m_shown || !m_preview) return;
     ClearPreview();
     m_shown = now;
     // Not owned yet: a black silhouette of what can be bought.

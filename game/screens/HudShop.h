@@ -62,6 +62,9 @@ public:
     Platform::Toggle* m_skinTab = nullptr;
     Platform::Toggle* m_petTab = nullptr;
     ModelView* m_preview = nullptr;
+    // Off while the shop's scene shows the row itself in 3D; on for the HUD alone (the screens
+    // demo, tests).
+    void SetPreviewShown(bool shown);
     SkinShowcase m_showcase;
     // The pet shown, while the pets are.
     Pet* PreviewPet() const;
@@ -94,6 +97,8 @@ private:
     };
     Shown m_shown{ShopMode::Pet, -1, false, false};
     bool m_spinning = false;
+    bool m_previewShown = true;
+    Platform::Image* m_previewDisc = nullptr;
 };
 
 }  // namespace Tavrin

@@ -11,6 +11,7 @@
 #include "game/scenes/LobbySubscene.h"
 #include "game/scenes/ShopSubscene.h"
 #include "game/screens/HudShop.h"
+#include "game/screens/ModelView.h"
 #include "framework/ui/UIManager.h"
 #include "game/progression/Pet.h"
 #include "game/stacking/ColorController.h"
@@ -132,6 +133,11 @@ TEST(Shop, TheCarouselStandsInARowTheCameraGlidesToTheFocusAndEquippingMovesTheS
     ASSERT_NE(shop, nullptr);
     Orvix::UI::UILayer* hud = ui->CurrentHud();
     EXPECT_FALSE(board->Enabled()) << "the board's camera rests while the shop shows";
+    auto* hudShop = dynamic_cast<HudShop*>(hud);
+    ASSERT_NE(hudShop, nullptr);
+    ASSERT_NE(hudShop->m_preview, nullptr);
+    EXPECT_FALSE(hudShop->m_preview->GetObject().ActiveSelf()) << "the row is in the scene: no second picture in the HUD";
+    EXPECT_EQ(hudShop->PreviewPet(), nullptr);
     ASSERT_NE(shop->ShopCamera(), nullptr);
 
     // Pets first: owned in colour and cheering, the rest black; the equipped one is in front.
