@@ -104,6 +104,11 @@ void LeaderboardDialog::Build() {
     for (int i = 0; i < BOARDS; ++i) {
         Button* tab = UI::CreateButton(p, TextTable::Localize(BOARD_INFO[i].tabText), Vector2(215.f, 110.f), TAB_OFF, "Tab");
         tab->Rect().Place(Vector2(0.5f, 1.f), Vector2(-345.f + i * 230.f, -250.f), Vector2(215.f, 110.f));
+        // One size for the four captions, wrapping onto two lines rather than one shrinking alone.
+        if (Label* caption = tab->GetObject().GetComponentInChildren<Label>(true)) {
+            caption->SetFontSize(38.f);
+            caption->SetWrap(true);
+        }
         tab->onClick.AddListener([this, i] { SelectBoard(i); });
         m_tabs[i] = tab;
     }
