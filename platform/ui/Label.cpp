@@ -256,7 +256,9 @@ void Label::BuildGeometry(std::vector<UIVertex>& out, const UIRect& rect, float 
             const Line& line = m_lines[l];
             // Whole pixels for the pen keep glyph edges as sharp as they were rendered.
             const float baseline = snap(blockTop - static_cast<float>(m_metrics.ascent) - static_cast<float>(l) * lineHeight);
-            const float lineX = snap(column == 0 ? left : (column == 1 ? left + (area.x - line.width) * 0.5f : left + area.x - line.width));
+            float lineX = snap(column == 0 ? left : (column == 1 ? left + (area.x - line.width) * 0.5f : left + area.x - line.width));
+            // Rounding a centred line to whole pixels must not push a line that fits out of its box.
+            if (line.width <= area.x) lineX = std::clamp(lineX, left, left + area.x - line.width);
             if (!shadow) {
                 widest = std::max(widest, line.width);
                 minX = std::min(minX, lineX);

@@ -7,6 +7,7 @@
 #include "game/screens/UIReward.h"
 #include "game/screens/UITutorial.h"
 #include "game/screens/MissionInfo.h"
+#include "game/screens/RoundDialogs.h"
 #include "game/screens/SmallDialogs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
@@ -51,9 +52,11 @@ TEST_F(Languages, EveryDialogFitsInEveryLanguage) {
     auto* missions = Object::Create("Missions")->AddComponent<MissionManager>();
     ASSERT_TRUE(missions->LoadTable(MissionType::Normal, MissionManager::DefaultTablePath(MissionType::Normal)));
     ASSERT_TRUE(missions->LoadTable(MissionType::Cumulative, MissionManager::DefaultTablePath(MissionType::Cumulative)));
+    UIContinue::RegisterTemplate();
+    UIResult::RegisterTemplate();
     const char* const dialogs[] = {UISetting::LAYER_NAME,       UIPause::LAYER_NAME,         UIRateUs::LAYER_NAME,
                                    UIQuit::LAYER_NAME,          UIEUStipulation::LAYER_NAME, UIKRStipulation::LAYER_NAME,
-                                   UIWithdrawConsent::LAYER_NAME};
+                                   UIWithdrawConsent::LAYER_NAME, UIContinue::LAYER_NAME,  UIResult::LAYER_NAME};
     for (const char* language : LANGUAGES) {
         UseLanguage(language);
         for (const char* name : dialogs) {
