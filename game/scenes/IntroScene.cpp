@@ -127,8 +127,8 @@ void IntroScene::OnDestroy() {
 }
 
 void IntroScene::InitManagers() {
-    // Nothing here waits for a service to report back.
-    SystemServices::Start();
+    // Nothing here waits for a service to report back. The sign-in waits for the consent check.
+    SystemServices::Start(false);
 }
 
 Routine IntroScene::VerifyLater() {
@@ -183,6 +183,7 @@ void IntroScene::StepPreload() {
 
 Routine IntroScene::LoadingMainScene() {
     co_await EndOfFrame();
+    SystemServices::SignIn();
     co_await WaitSeconds(0.5f);
     if (m_loadingSlider) {
         Transform& bar = m_loadingSlider->GetTransform();

@@ -19,7 +19,7 @@ T* Ensure(Platform::Object*& root, bool& created) {
 }
 }  // namespace
 
-void SystemServices::Start() {
+void SystemServices::Start(bool signIn) {
     using namespace Orvix;
     Platform::Object* root = nullptr;
     bool created = false;
@@ -42,8 +42,13 @@ void SystemServices::Start() {
     if (startSystem) system->Initialize(nullptr);
     if (startAds) ads->Initialize(system->IsDebugMode(), nullptr);
     if (startNotifications) notifications->Initialize(nullptr);
+    if (!signIn) return;
     Log::Info("Verified Country - " + SystemConfigure::UserLocaleCountryCode());
     if (startServices) services->Initialize(nullptr);
+}
+
+void SystemServices::SignIn() {
+    if (Orvix::PlatformService::IsValidInstance()) Orvix::PlatformService::Instance()->Initialize(nullptr);
 }
 
 }  // namespace Tavrin

@@ -7,8 +7,11 @@ namespace Tavrin {
 class SystemServices {
 public:
     // Creates what is not there yet and starts it; a second call finds them running and does
-    // nothing.
-    static void Start();
+    // nothing. Without `signIn` the game services are made but not signed in to: the intro signs
+    // in only once the player's consent was asked for (SignIn).
+    static void Start(bool signIn = true);
+    // The game services' sign-in (once, after a Start without it).
+    static void SignIn();
 };
 
 }  // namespace Tavrin

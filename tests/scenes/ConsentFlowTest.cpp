@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/core/Options.h"
+#include "framework/services/PlatformService.h"
 #include "framework/ui/UIManager.h"
 #include "game/scenes/GameBot.h"
 #include "game/scenes/GameScene.h"
@@ -27,6 +28,8 @@ protected:
         std::vector<std::string> dialogsSeen;  // consent dialogs open at some frame of the intro
         std::vector<std::string> answers;      // what the bot pressed
         bool reachedLobby = false;
+        bool signedInWhileAsked = false;  // signed in to the game services with a consent dialog up
+        bool signedIn = false;
     };
 
     // The consent as the player's preference file holds it.
@@ -54,9 +57,12 @@ protected:
             host.Step(1);
             bot.Update();
             auto* ui = Orvix::UI::UIManager::IsValidInstance() ? Orvix::UI::UIManager::Instance() : nullptr;
+            const bool signedIn = Orvix::PlatformService::IsValidInstance() && Orvix::PlatformService::Instance()->IsAuthenticated();
+            start.signedIn = start.signedIn || signedIn;
             for (const char* dialog : {"EUStipulation", "KRStipulation"}) {
-                if (ui && ui->IsOpen(dialog) &&
-                    std::find(start.dialogsSeen.begin(), start.dialogsSeen.end(), dialog) == start.dialogsSeen.end()) {
+                if (!ui || !ui->IsOpen(dialog)) continue;
+                start.signedInWhileAsked = start.signedInWhileAsked || signedIn;
+                if (std::find(start.dialogsSeen.begin(), start.dialogsSeen.end(), dialog) == start.dialogsSeen.end()) {
                     start.dialogsSeen.push_back(dialog);
                 }
             }
@@ -88,6 +94,8 @@ TEST_F(ConsentFlowTest, TheCountryDecidesTheDialogItsAnswerIsRecordedAndTheNextS
 
         const Start first = RunOnce(dir.Path());
         EXPECT_TRUE(first.reachedLobby);
+        EXPECT_TRUE(first.signedIn);
+        EXPECT_FALSE(first.signedInWhileAsked) << "the sign-in waits for the consent";
         const std::vector<std::string> expected = *c.dialog ? std::vector<std::string>{c.dialog} : std::vector<std::string>{};
         EXPECT_EQ(first.dialogsSeen, expected);
         if (*c.lastPress) {
