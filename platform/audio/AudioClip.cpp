@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -73,7 +75,10 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     clip->m_channels = channels < 1 ? 1 : channels;
     clip->m_sampleRate = sampleRate < 1 ? 44100 : sampleRate;
     clip->m_length = static_cast<float>(samples.size() / static_cast<size_t>(clip->m_channels)) / static_cast<float>(clip->m_sampleRate);
-    clip->m_samples = std::move(samples);
+    clip->m_samples.resize(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        clip->m_samples[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.f, 1.f) * 32767.f));
+    }
     return clip;
 }
 
@@ -83,13 +88,13 @@ Mix_Chunk* AudioClip::Chunk() {
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(m_channels), m_sampleRate, format,
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(m_channels), m_sampleRate, format,
                           static_cast<Uint8>(channels), frequency) < 0) {
         Debug::LogError(fmt::format("Sound '{}' cannot be converted for the device: {}", m_name, SDL_GetError()));
         m_samples.clear();
         return nullptr;
     }
-    const size_t bytes = m_samples.size() * sizeof(float);
+    const size_t bytes = m_samples.size() * sizeof(int16_t);
     m_converted.resize(bytes * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
     std::memcpy(m_converted.data(), m_samples.data(), bytes);
     cvt.buf = m_converted.data();

@@ -34,7 +34,9 @@ private:
 
     std::string m_name;
     float m_length = 0.f;
-    std::vector<float> m_samples;  // clips made in code keep their samples until converted
+    // Clips made in code keep their samples until converted, as 16-bit (what the device takes;
+    // half the memory of floats for music that has not played yet).
+    std::vector<int16_t> m_samples;
     int m_channels = 1;
     int m_sampleRate = 44100;
     std::vector<uint8_t> m_converted;

@@ -31,7 +31,9 @@ enum class DeviceState { Untried, Opening, Open, Failed };
 DeviceState s_device = DeviceState::Untried;
 
 bool OpenMixer() {
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+    // Every sound the game makes is mono: a mono mix holds and mixes half the samples (the
+    // system spreads it over the speakers, and hands us stereo where it will not take mono).
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) return false;
     Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(AudioSystem::VOICES);
     return true;

@@ -62,8 +62,19 @@ btTransform PlacementOf(const Transform& t, const Vector3& center) {
 
 PhysicsSystem& Physics::System() { return Engine::Current().System<PhysicsSystem>(); }
 
+namespace {
+// Bullet's default pools hold 4,096 contact manifolds and algorithms (about 4 MiB) up front. A
+// board has a few dozen bodies moving at once; past the pools Bullet still works, from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+}  // namespace
+
 PhysicsSystem::PhysicsSystem()
-    : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : m_configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

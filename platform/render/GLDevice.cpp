@@ -146,6 +146,7 @@ void GLDevice::Locate(Program& p) {
     p.cameraPosition = at("u_CameraPosition");
     p.mainTex = at("u_MainTex");
     p.shadowMap = at("u_ShadowMap");
+    p.shadowScale = at("u_ShadowScale");
     p.color = at("u_Color");
     p.lit = at("u_Lit");
     p.receiveShadows = at("u_ReceiveShadows");
@@ -188,7 +189,8 @@ bool GLDevice::Build() {
 }
 
 void GLDevice::EnsureShadowMap(int size) {
-    if (size == m_shadowSize) return;
+    m_shadowSize = size;
+    if (size <= m_shadowStorage) return;
     if (!m_shadowTexture) glGenTextures(1, &m_shadowTexture);
     if (!m_shadowFbo) glGenFramebuffers(1, &m_shadowFbo);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
@@ -210,7 +212,7 @@ void GLDevice::EnsureShadowMap(int size) {
         Debug::LogError(fmt::format("The {}x{} shadow map is not a complete framebuffer; shadows may be missing", size, size));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    m_shadowSize = size;
+    m_shadowStorage = size;
 }
 
 void GLDevice::EnsureScaledTarget(int width, int height) {
@@ -292,8 +294,15 @@ GLuint GLDevice::Bind(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     if (gpu.version != texture->Version()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->Pixels().data());
+        // A refill of the same size keeps the driver's storage instead of trading it for new.
+        if (gpu.width == texture->Width() && gpu.height == texture->Height()) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gpu.width, gpu.height, GL_RGBA, GL_UNSIGNED_BYTE, texture->Pixels().data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         texture->Pixels().data());
+            gpu.width = texture->Width();
+            gpu.height = texture->Height();
+        }
         const bool smooth = texture->Filter() == TextureFilter::Bilinear;
         if (smooth) UploadMipLevels(texture->Width(), texture->Height(), texture->Pixels().data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
@@ -371,7 +380,12 @@ void GLDevice::DrawShadowPass(const RenderSystem::FramePlan& plan) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     glViewport(0, 0, m_shadowSize, m_shadowSize);
     glDepthMask(GL_TRUE);
+    // One texel past the corner too: linear filtering at its edge reads it, and it must be empty.
+    const int cleared = std::min(m_shadowSize + 1, m_shadowStorage);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, cleared, cleared);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
@@ -474,6 +488,7 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
     glUniform3fv(p.lightColor, 1, &lightColor[0]);
     glUniform3fv(p.ambient, 1, &ambient[0]);
     glUniform1f(p.shadowStrength, plan.shadow.active && light ? light->ShadowStrength() : 0.f);
+    glUniform1f(p.shadowScale, static_cast<float>(m_shadowSize) / static_cast<float>(std::max(m_shadowStorage, 1)));
     glUniform4fv(p.fogColor, 1, &fog.color[0]);
     glUniform3f(p.fog, fog.start, fog.end, fog.enabled ? 1.f : 0.f);
     glActiveTexture(GL_TEXTURE1);

@@ -41,7 +41,7 @@ private:
     struct Program {
         GLuint id = 0;
         GLint model = -1, normalMatrix = -1, viewProjection = -1, lightViewProjection = -1, cameraPosition = -1;
-        GLint mainTex = -1, shadowMap = -1, color = -1, lit = -1, receiveShadows = -1, shadowStrength = -1;
+        GLint mainTex = -1, shadowMap = -1, shadowScale = -1, color = -1, lit = -1, receiveShadows = -1, shadowStrength = -1;
         GLint lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
         GLint topColor = -1, bottomColor = -1;
         // Locations of material properties by uniform name, filled as they are met.
@@ -56,6 +56,7 @@ private:
     struct GpuTexture {
         GLuint id = 0;
         uint64_t version = 0;
+        int width = 0, height = 0;
     };
     struct Range {
         GLsizei firstIndex = 0;
@@ -69,6 +70,9 @@ private:
     GLuint Bind(const Texture* texture);
     // Levels 1 .. n of the bound texture from its level 0.
     void UploadMipLevels(int width, int height, const uint8_t* pixels);
+    // The map is drawn in the corner `size` texels square of a texture that only grows: the
+    // wanted size changes with every zoom, and a texture made anew each time left the heap
+    // fragmented by megabytes of depth storage over a long session.
     void EnsureShadowMap(int size);
     // The scaled picture's framebuffer at this size (made or remade when the size changes).
     void EnsureScaledTarget(int width, int height);
@@ -90,7 +94,7 @@ private:
     std::vector<float> m_uploadScratch;
     std::vector<uint8_t> m_mipScratch[2];
     GLuint m_shadowFbo = 0, m_shadowTexture = 0;
-    int m_shadowSize = 0;
+    int m_shadowSize = 0, m_shadowStorage = 0;
     GLuint m_scaledFbo = 0, m_scaledColor = 0, m_scaledDepth = 0;
     int m_scaledWidth = 0, m_scaledHeight = 0;
     GLint m_targetFramebuffer = 0;

@@ -49,6 +49,8 @@ in float v_facing;
 in float v_clear;
 uniform sampler2D u_MainTex;
 uniform sampler2DShadow u_ShadowMap;
+// The used corner of the map's texture.
+uniform float u_ShadowScale;
 uniform vec4 u_Color;
 uniform float u_Lit;
 uniform float u_ReceiveShadows;
@@ -61,7 +63,7 @@ layout(location = 0) out vec4 o_color;
 float Shadow() {
     vec3 p = v_shadowCoord;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    return texture(u_ShadowMap, vec3(p.xy, p.z - 0.002));
+    return texture(u_ShadowMap, vec3(p.xy * u_ShadowScale, p.z - 0.002));
 }
 
 void main() {

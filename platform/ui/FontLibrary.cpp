@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/Debug.h"
+#include "platform/core/MappedFile.h"
 
 namespace Platform {
 
@@ -22,19 +21,13 @@ uint64_t GlyphKey(FontStyle style, int pixels, uint32_t codepoint) {
     return (static_cast<uint64_t>(style) << 48) | (static_cast<uint64_t>(pixels) << 32) | codepoint;
 }
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
-}
-
 }  // namespace
 
 struct FontLibrary::Face {
     std::string name;
     std::string path;
-    std::vector<uint8_t> data;
+    // Mapped, not read: the fallback faces are large and only a few of their glyphs are drawn.
+    MappedFile file;
     std::vector<std::pair<int, TTF_Font*>> sizes;
     ~Face() {
         for (auto& [size, font] : sizes) TTF_CloseFont(font);
@@ -143,13 +136,13 @@ void FontLibrary::BuildChains() {
                     for (const std::string& dir : FontDirectories()) candidates.push_back(dir + name);
                 }
                 for (const std::string& path : candidates) {
-                    std::vector<uint8_t> bytes;
-                    if (!ReadFile(path, bytes)) continue;
-                    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+                    MappedFile file = MappedFile::Open(path);
+                    if (!file.IsOpen()) continue;
+                    SDL_RWops* rw = SDL_RWFromConstMem(file.Data(), static_cast<int>(file.Size()));
                     TTF_Font* probe = rw ? TTF_OpenFontRW(rw, 1, 16) : nullptr;
                     if (!probe) continue;
                     face->path = path;
-                    face->data = std::move(bytes);
+                    face->file = std::move(file);
                     face->sizes.emplace_back(16, probe);
                     break;
                 }
@@ -178,7 +171,7 @@ TTF_Font* FontLibrary::FontOf(int faceIndex, int pixels) {
     for (const auto& [size, font] : face.sizes) {
         if (size == pixels) return font;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(face.data.data(), static_cast<int>(face.data.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(face.file.Data(), static_cast<int>(face.file.Size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixels) : nullptr;
     if (!font) return face.sizes.empty() ? nullptr : face.sizes.front().second;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
