@@ -90,6 +90,7 @@ GameScene GameScene::Build(const GameSceneOptions& options) {
     main->m_playBoard = scene.board.board;
     main->m_highestStack = scene.board.highest;
     main->m_recentStack = scene.board.recent;
+    main->m_board = scene.board;
     if (Orvix::SubsceneManager::IsValidInstance()) {
         main->m_subsceneManager = Orvix::SubsceneManager::Instance();
     }

@@ -34,6 +34,7 @@ void MainScene::OnStart() {
         sound->Initialize(nullptr);
     }
     LoadPlayerData();
+    m_board.ApplyQuality(Orvix::Options::QualityOn());
     if (m_subsceneManager) m_subsceneManager->Activate("lobby");
     if (onReady) onReady();
 }
@@ -55,7 +56,10 @@ void MainScene::LoadPlayerData() {
     Player::LoadOrCreate(PlayerDataPath());
 }
 
-void MainScene::OnUpdateQuality() { LoadRecords(); }
+void MainScene::OnUpdateQuality() {
+    m_board.ApplyQuality(Orvix::Options::QualityOn());
+    LoadRecords();
+}
 
 void MainScene::LoadRecords() {
     RecordStack* stacks[] = {m_highestStack, m_recentStack};

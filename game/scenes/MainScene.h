@@ -11,6 +11,7 @@
 #include "framework/core/Scene.h"
 #include "game/progression/EconomySettings.h"
 #include "game/progression/Rewards.h"
+#include "game/stacking/StackBoard.h"
 
 namespace Platform {
 class Object;
@@ -50,6 +51,8 @@ public:
     PlayStack* m_playBoard = nullptr;
     RecordStack* m_highestStack = nullptr;
     RecordStack* m_recentStack = nullptr;
+    // The board's scene, whose look follows the quality option from the start and at every change.
+    StackBoard m_board;
     // Set when the lobby is first entered (start-up is over).
     std::function<void()> onReady;
 
