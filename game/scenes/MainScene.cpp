@@ -62,6 +62,7 @@ void MainScene::OnUpdateQuality() {
 }
 
 void MainScene::LoadRecords() {
+    StopRoutine(LOAD_RECORDS);
     RecordStack* stacks[] = {m_highestStack, m_recentStack};
     if (!Orvix::Options::QualityOn()) {
         for (RecordStack* stack : stacks) {
@@ -70,8 +71,17 @@ void MainScene::LoadRecords() {
         return;
     }
     for (RecordStack* stack : stacks) {
+        if (stack) stack->GetObject().SetActive(true);
+    }
+    StartRoutine(LOAD_RECORDS, RebuildRecords());
+}
+
+// A tower of a few thousand blocks takes some 25 ms to build and as long to upload: one a frame,
+// from the frame after the lobby came in, keeps each frame short.
+Platform::Routine MainScene::RebuildRecords() {
+    for (RecordStack* stack : {m_highestStack, m_recentStack}) {
+        co_await Platform::NextFrame();
         if (!stack) continue;
-        stack->GetObject().SetActive(true);
         if (stack->IsUpdated()) stack->Load(stack->m_isHighestStack ? RecordStack::HIGHEST_DATA : RecordStack::RECENT_DATA);
         stack->SetUpdated(false);
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/core/Scene.h"
+#include "platform/core/Routine.h"
 #include "game/progression/EconomySettings.h"
 #include "game/progression/Rewards.h"
 #include "game/stacking/StackBoard.h"
@@ -32,7 +33,8 @@ public:
 
     std::string PlayerDataPath() const;
     void LoadPlayerData();
-    // Rebuilds the record towers marked for it; hides both while the quality option is off.
+    // Rebuilds the record towers marked for it, one a frame from the next frame on; hides both
+    // while the quality option is off.
     void LoadRecords();
     // Saves the board's tower as "highest" (when it beats the profile's best) and "recent".
     void SaveLatestScore(int score);
@@ -61,7 +63,9 @@ public:
     void OnDestroy() override;
 
 private:
+    static constexpr const char* LOAD_RECORDS = "LoadRecords";
     void OnUpdateQuality();
+    Platform::Routine RebuildRecords();
 
     static inline MainScene* s_instance = nullptr;
     EconomySettings m_economy = EconomySettings::Current();

@@ -45,6 +45,15 @@ protected:
         Tavrin::Player::ResetInstance();
     }
 
+    // A profile past the first-run guide (which would cover the lobby), with the first pet.
+    void WriteReturningPlayer() {
+        Tavrin::Player* returning = Tavrin::Player::Create(data.File("player.dat"));
+        returning->AddPet(0);
+        returning->SetPet(0);
+        EXPECT_TRUE(returning->Save());
+        Tavrin::Player::ResetInstance();
+    }
+
     TempDir data;
     // The device services of the running game (owned by it; null until it starts them).
     Platform::ScriptedSystemSdk* system = nullptr;

@@ -35,14 +35,7 @@ TEST_F(ShareTest, TheShareButtonWritesTheResultAsAJpegAndHandsItToTheShareSheet)
     config.dataDir = data.Path();
     config.screenWidth = WIDTH;
     config.screenHeight = HEIGHT;
-    {
-        // A returning player, so that no first-run guide covers the result.
-        Player* returning = Player::Create(data.File("player.dat"));
-        returning->AddPet(0);
-        returning->SetPet(0);
-        ASSERT_TRUE(returning->Save());
-        Player::ResetInstance();
-    }
+    WriteReturningPlayer();
     Platform::HeadlessHost host(config);
     host.GetEngine().SetHasGraphics(true);
     GameScene::Build();
