@@ -20,6 +20,7 @@
 namespace Platform {
 class AlphaGroup;
 class RectTransform;
+class Selectable;
 class Transform;
 }  // namespace Platform
 
@@ -64,6 +65,10 @@ public:
     std::string m_openClipName = "dialog_open";
     std::string m_closeClipName = "dialog_close";
     std::vector<RatioOffsetTarget> m_ratioTargets;
+    // Pressed by Return while this layer takes the keys and nothing has the focus, so a keyboard
+    // player answers the obvious question with one key. Left empty where a stray key would cost
+    // something (a video, quitting, consent).
+    Platform::Selectable* m_defaultSelectable = nullptr;
 
     explicit UILayer(uint8_t frameHooks = ALL_FRAME_HOOKS) : Behaviour(frameHooks) {}
 

@@ -413,6 +413,17 @@ void UIManager::OnUpdate() {
         const std::vector<UILayer*> stack = DialogStack();
         UILayer* scope = !stack.empty() ? stack.back() : m_curHudLayer.Get();
         m_eventSystem->SetFocusRoot(scope ? &scope->GetTransform() : nullptr);
+        // A control focused under a dialog that has since come up must not take the next Return.
+        if (Platform::Selectable* focused = m_eventSystem->Focused(); focused && scope && !focused->GetTransform().IsChildOf(scope->GetTransform()))
+            m_eventSystem->SetFocused(nullptr);
+        // Space is left out: it drops blocks, and a player pressing it fast must not answer a
+        // dialog that comes up meanwhile.
+        Platform::Selectable* fallback = scope && !scope->IsClosing() ? scope->m_defaultSelectable : nullptr;
+        if (fallback && !m_eventSystem->Focused() && Platform::Input::GetKeyDown(Platform::Key::Return) && fallback->IsActiveAndEnabled() &&
+            fallback->IsInteractable() && !IsFading()) {
+            m_eventSystem->SetFocused(fallback);
+            fallback->OnSubmit();
+        }
     }
 }
 

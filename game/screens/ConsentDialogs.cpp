@@ -210,6 +210,7 @@ void UIMessageBox::RegisterTemplate() {
         Button* button = ScreenKit::WideButton(p, "", ScreenStyle::ACCENT, "ConfirmButton", -240.f, 480.f);
         box->m_buttonText = button->GetObject().GetComponentInChildren<Label>(true);
         ScreenKit::OnClick(button, [box] { box->OnButton(); });
+        box->m_defaultSelectable = button;
     });
 }
 

@@ -107,6 +107,7 @@ void HudLobby::RegisterTemplate() {
         playIcon->SetColor(Color(1.f));
         playIcon->Rect().Place(Vector2(0.f, 0.5f), Vector2(40.f, 0.f), Vector2(120.f), Vector2(0.f, 0.5f));
         ScreenKit::OnClick(play, [hud] { hud->OnPlay(); });
+        hud->m_defaultSelectable = play;
 
         Button* shop = ScreenStyle::IconButton(top, UI::Icons::SHOP, TextTable::Localize("shop"), "ShopButton", Vector2(0.f), false, 150.f);
         Button* missions = ScreenStyle::IconButton(top, ScreenKit::Icons::FLAG, TextTable::Localize("missions"), "MissionsButton", Vector2(0.f),

@@ -187,6 +187,7 @@ void UIResult::RegisterTemplate() {
 
         Button* home = UI::CreateButton(p, TextTable::Localize("home"), Vector2(560.f, 150.f), ScreenStyle::ACCENT, "HomeButton");
         home->Rect().Place(Vector2(0.5f, 0.f), Vector2(0.f, 110.f), Vector2(560.f, 150.f));
+        dialog->m_defaultSelectable = home;
         home->onClick.AddListener([dialog] {
             // The back key's lock holds for the button too: the result stays until the applause.
             if (dialog->m_closeByBackkey) dialog->Close();

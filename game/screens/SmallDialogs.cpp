@@ -158,6 +158,7 @@ void UIPause::RegisterTemplate() {
         ScreenKit::OnToggle(dialog->m_soundToggle, [dialog](bool on) { dialog->OnSoundToggle(on); });
         Button* resume = ScreenKit::WideButton(p, TextTable::Localize("resume"), ScreenStyle::ACCENT, "ResumeButton", -120.f);
         ScreenKit::OnClick(resume, [dialog] { dialog->Close(); });
+        dialog->m_defaultSelectable = resume;
         Button* home = ScreenKit::SecondaryButton(p, TextTable::Localize("home"), Vector2(640.f, 150.f), "HomeButton", Vector2(0.f, -310.f));
         ScreenKit::OnClick(home, [dialog] { dialog->OnHome(); });
     });
@@ -218,6 +219,7 @@ void UIRateUs::RegisterTemplate() {
         Button* later = nullptr;
         Button* rate = nullptr;
         ScreenKit::ButtonPair(p, later, rate, TextTable::Localize("later"), TextTable::Localize("rate_now"), -310.f, ScreenStyle::ACCENT);
+        dialog->m_defaultSelectable = later;
         ScreenKit::OnClick(later, [dialog] { dialog->Close(); });
         ScreenKit::OnClick(rate, [dialog] { dialog->OnYes(); });
     });

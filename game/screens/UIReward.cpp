@@ -113,6 +113,7 @@ void UIReward::RegisterTemplate() {
                                                    "ConfirmButton");
         dialog->m_confirmButton->Rect().Place(Vector2(0.5f, 0.f), Vector2(0.f, 420.f), Vector2(560.f, 170.f));
         ScreenKit::OnClick(dialog->m_confirmButton, [dialog] { dialog->Close(); });
+        dialog->m_defaultSelectable = dialog->m_confirmButton;
     });
 }
 

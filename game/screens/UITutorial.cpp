@@ -70,6 +70,7 @@ void UITutorial::RegisterTemplate() {
         Button* next = UI::CreateButton(&control->GetTransform(), TextTable::Localize("tutorial_next"), Vector2(620.f, 170.f),
                                         ScreenStyle::ACCENT, "NextButton");
         ScreenKit::OnClick(next, [dialog] { dialog->OnNext(); });
+        dialog->m_defaultSelectable = next;
         dialog->m_controlGroup = control;
     });
 }

@@ -1,8 +1,10 @@
 // The back key on every dialog: which ones it closes, which ones wait for an answer, and that one
-// press closes only the dialog on top and leaves what the player owns as it was.
+// press closes only the dialog on top and leaves what the player owns as it was. And Return: the
+// obvious answer where a stray key costs nothing, nothing where it would.
 #include <functional>
 
 #include "framework/core/Options.h"
+#include "game/screens/HudLobby.h"
 #include "game/screens/RoundDialogs.h"
 #include "game/screens/UIReward.h"
 #include "platform/core/Application.h"
@@ -26,6 +28,10 @@ protected:
     void Back() {
         host.TapKey(Key::Escape);
         host.Step(2);
+    }
+    void Enter() {
+        host.TapKey(Key::Return);
+        host.Step(3);
     }
 };
 
@@ -113,4 +119,52 @@ TEST_F(BackKey, OnePressClosesOnlyTheTopDialogAndAnEarlyPressOnTheResultWaits) {
     Back();
     Settle();
     EXPECT_FALSE(ui->IsOpen(UIReward::LAYER_NAME));
+}
+
+TEST_F(BackKey, ReturnGivesTheHarmlessAnswerAndNothingWhereAKeyWouldCost) {
+    struct Case {
+        const char* layer;
+        bool closes;
+    };
+    for (const Case c : {Case{"Pause", true}, Case{"RateUs", true}, Case{"MessageBox", true}, Case{"Quit", false},
+                         Case{"Continue", false}, Case{"EUStipulation", false}, Case{"Setting", false}}) {
+        SCOPED_TRACE(c.layer);
+        ui->Open(c.layer);
+        Settle(1.f);
+        Enter();
+        Settle(0.6f);
+        EXPECT_EQ(ui->IsOpen(c.layer), !c.closes);
+        EXPECT_FALSE(Application::QuitRequested());
+        for (UILayer* top = ui->TopDialog(); top; top = ui->TopDialog()) ui->OnClose(top);
+        host.Step();
+    }
+    EXPECT_TRUE(player->IsRated()) << "Return on rate-us is \"later\", which still marks it asked";
+
+    // A reward is confirmed by Return once its button is up, not before.
+    ui->Open(UIReward::LAYER_NAME, {std::any(RewardType::GamePoints), std::any(10)});
+    Settle(0.5f);
+    Enter();
+    EXPECT_TRUE(ui->IsOpen(UIReward::LAYER_NAME));
+    Settle(2.f);
+    Enter();
+    Settle(0.6f);
+    EXPECT_FALSE(ui->IsOpen(UIReward::LAYER_NAME));
+}
+
+TEST_F(BackKey, AControlFocusedUnderADialogDoesNotTakeTheNextReturn) {
+    player->AddPet(0);
+    player->SetPet(0);
+    auto* lobby = Open<HudLobby>(HudLobby::LAYER_NAME);
+    ASSERT_NE(lobby, nullptr);
+    Settle(0.5f);
+    host.TapKey(Key::Tab);
+    host.Step(2);
+    ASSERT_NE(host.GetEngine().System<UISystem>().Events().Focused(), nullptr) << "something in the lobby has the focus";
+    ui->Open("Quit");
+    Settle(1.f);
+    Enter();
+    Settle(0.6f);
+    EXPECT_TRUE(ui->IsOpen("Quit")) << "Return neither reached the lobby nor answered the question";
+    EXPECT_FALSE(Application::QuitRequested());
+    EXPECT_EQ(ui->TopDialog()->LayerName(), "Quit");
 }
