@@ -108,7 +108,7 @@ Player* Player::Create(const std::string& filePath) {
     auto player = std::make_unique<Player>();
     player->Initialize();
     player->VerifyData();
-    player->m_filePathName = AbsolutePath(filePath);
+    player->SetFilePathName(AbsolutePath(filePath));
     s_instance = std::move(player);
     return s_instance.get();
 }
@@ -132,7 +132,7 @@ Player* Player::Load(const std::string& filePath, std::string* error) {
         return nullptr;
     }
     player->VerifyData();
-    player->m_filePathName = AbsolutePath(filePath);
+    player->SetFilePathName(AbsolutePath(filePath));
     s_instance = std::move(player);
     return s_instance.get();
 }
@@ -300,6 +300,17 @@ Player::AssetPtr Player::FindShared(const std::optional<AssetList>& list, int32_
 }
 
 // --- missions -------------------------------------------------------------------------------------
+
+std::optional<std::string>& Player::TrackStart(MissionType type) const {
+    const uint8_t member = type == MissionType::Normal ? 0 : 1;
+    m_textObjects[member] = TEXT_MEMBERS + member;
+    return type == MissionType::Normal ? m_normalMissionStart : m_cumulativeMissionStart;
+}
+
+void Player::SetFilePathName(const std::string& path) {
+    m_filePathName = path;
+    m_textObjects[2] = TEXT_MEMBERS + 2;
+}
 
 const std::optional<std::string>& Player::MissionStart(MissionType type) const {
     return type == MissionType::Normal ? m_normalMissionStart : m_cumulativeMissionStart;

@@ -5,6 +5,7 @@
 // binary object graph (see PlayerSerializer). Code that changes it calls Save() when the change
 // must survive; only RateCompleted, MissionCompleted, ClaimMissionReward and UnlockMission save
 // by themselves.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -160,7 +161,9 @@ private:
     int32_t& TrackId(MissionType type) { return type == MissionType::Normal ? m_normalMission : m_cumulativeMission; }
     int32_t& TrackPoint(MissionType type) { return type == MissionType::Normal ? m_normalMissionPoint : m_cumulativeMissionPoint; }
     int32_t TrackPoint(MissionType type) const { return type == MissionType::Normal ? m_normalMissionPoint : m_cumulativeMissionPoint; }
-    std::optional<std::string>& TrackStart(MissionType type) const { return type == MissionType::Normal ? m_normalMissionStart : m_cumulativeMissionStart; }
+    // For setting the track's start: the text becomes an object of its own (see m_textObjects).
+    std::optional<std::string>& TrackStart(MissionType type) const;
+    void SetFilePathName(const std::string& path);
     static AssetPtr FindShared(const std::optional<AssetList>& list, int32_t id);
     void ReportSaveFailure(const std::string& reason);
 
@@ -190,6 +193,13 @@ private:
     std::optional<std::string> m_filePathName;
     AssetPtr m_curPetAsset;
     AssetPtr m_curSkinAsset;
+
+    // Which texts the file held as one string object, in the order normal start, cumulative
+    // start, file path: members with the same number were one object. The runtime writes such a
+    // text once and refers to it after, so a profile saved again lays its file out as it was
+    // read. A text the game sets is an object of its own. Not part of the profile's values.
+    static constexpr uint8_t TEXT_MEMBERS = 3;
+    mutable std::array<uint8_t, TEXT_MEMBERS> m_textObjects = {0, 1, 2};
 
     // A start text that could not be read is reported once, not on every frame that asks.
     mutable std::string m_reportedBadStart;

@@ -13,7 +13,7 @@ using namespace Platform::Nrbf;
 
 namespace {
 
-enum class Field : uint8_t { Int, Bool, Text, Path, List, Asset };
+enum class Field : uint8_t { Int, Bool, Text, List, Asset };
 
 struct MemberInfo {
     const char* name;
@@ -42,7 +42,7 @@ const MemberInfo MEMBERS[] = {
     {"m_skin", Field::Int},
     {"m_skinAssets", Field::List},
     {"m_petAssets", Field::List},
-    {"m_filePathName", Field::Path},
+    {"m_filePathName", Field::Text},
     {"m_curPetAsset", Field::Asset},
     {"m_curSkinAsset", Field::Asset},
 };
@@ -55,8 +55,7 @@ TypeRef ExpectedType(Field kind, uint32_t library) {
     switch (kind) {
         case Field::Int: return TypeRef::Primitive(PrimitiveType::Int32);
         case Field::Bool: return TypeRef::Primitive(PrimitiveType::Boolean);
-        case Field::Text:
-        case Field::Path: return TypeRef::Of(BinaryType::String);
+        case Field::Text: return TypeRef::Of(BinaryType::String);
         case Field::List: return TypeRef::SystemClass(PlayerSerializer::ListClassName(PlayerSerializer::LIBRARY_NAME));
         case Field::Asset: return TypeRef::Class(PlayerSerializer::ASSET_CLASS, library);
     }
@@ -75,8 +74,7 @@ bool TypeMatches(const TypeRef& found, Field kind) {
     switch (kind) {
         case Field::Int: return found.binaryType == BinaryType::Primitive && found.primitive == PrimitiveType::Int32;
         case Field::Bool: return found.binaryType == BinaryType::Primitive && found.primitive == PrimitiveType::Boolean;
-        case Field::Text:
-        case Field::Path: return found.binaryType == BinaryType::String || found.binaryType == BinaryType::Object;
+        case Field::Text: return found.binaryType == BinaryType::String || found.binaryType == BinaryType::Object;
         case Field::List: return found.binaryType == BinaryType::SystemClass && IsListClass(found.className);
         case Field::Asset: return found.binaryType == BinaryType::Class && found.className == PlayerSerializer::ASSET_CLASS;
     }
@@ -182,13 +180,16 @@ public:
         return true;
     }
 
-    bool Text(const Value& v, const char* what, std::optional<std::string>& out) {
+    // `object` is the string's object in the graph (UINT32_MAX for none).
+    bool Text(const Value& v, const char* what, std::optional<std::string>& out, uint32_t& object) {
+        object = UINT32_MAX;
         if (v.IsNull()) {
             out.reset();
             return true;
         }
         if (!v.IsObject() || m_graph.objects[v.object].kind != Object::Kind::String) return Fail(fmt::format("{} is not a string", what));
         out = m_graph.objects[v.object].text;
+        object = v.object;
         return true;
     }
 
@@ -260,17 +261,40 @@ void PlayerSerializer::ToGraph(const Player& player, Graph& graph) {
         }
         return Value::Ref(graph.AddClass(listLayout, {Value::Ref(array), Value::Int32(static_cast<int32_t>(l->Count())), Value::Int32(l->Version())}));
     };
-    auto textValue = [&](const std::optional<std::string>& t) { return t ? Value::Ref(graph.AddString(*t)) : Value::Null(); };
-
+    // The runtime reads every empty text as its one empty string, so it writes them once; other
+    // texts are shared only where the file they were read from shared them.
     const Player& p = player;
+    const std::optional<std::string>* const texts[Player::TEXT_MEMBERS] = {&p.m_normalMissionStart, &p.m_cumulativeMissionStart,
+                                                                          &p.m_filePathName};
+    uint32_t textObjects[Player::TEXT_MEMBERS] = {};
+    uint32_t emptyText = UINT32_MAX;
+    auto textValue = [&](uint8_t member) {
+        const std::optional<std::string>& t = *texts[member];
+        if (!t) return Value::Null();
+        uint32_t& object = textObjects[member];
+        if (t->empty()) {
+            if (emptyText == UINT32_MAX) emptyText = graph.AddString(std::string());
+            object = emptyText;
+            return Value::Ref(object);
+        }
+        for (uint8_t earlier = 0; earlier < member; ++earlier) {
+            if (p.m_textObjects[earlier] == p.m_textObjects[member] && *texts[earlier] == t) {
+                object = textObjects[earlier];
+                return Value::Ref(object);
+            }
+        }
+        object = graph.AddString(*t);
+        return Value::Ref(object);
+    };
+
     std::vector<Value> v = {
         Value::Int32(p.m_version), Value::Int32(p.m_gamePoints), Value::Int32(p.m_highestScore),
         Value::Int32(p.m_highestPerfect), Value::Int32(p.m_recentScore), Value::Int32(p.m_cumulativeScore),
         Value::Int32(p.m_cumulativePerfect), Value::Int32(p.m_latestCheckDay), Value::Int32(p.m_feverValue),
-        Value::Int32(p.m_normalMission), Value::Int32(p.m_normalMissionPoint), textValue(p.m_normalMissionStart),
-        Value::Int32(p.m_cumulativeMission), Value::Int32(p.m_cumulativeMissionPoint), textValue(p.m_cumulativeMissionStart),
+        Value::Int32(p.m_normalMission), Value::Int32(p.m_normalMissionPoint), textValue(0),
+        Value::Int32(p.m_cumulativeMission), Value::Int32(p.m_cumulativeMissionPoint), textValue(1),
         Value::Boolean(p.m_isRated), Value::Int32(p.m_pet), Value::Int32(p.m_skin),
-        listValue(p.m_skinAssets), listValue(p.m_petAssets), textValue(p.m_filePathName),
+        listValue(p.m_skinAssets), listValue(p.m_petAssets), textValue(2),
         assetValue(p.m_curPetAsset), assetValue(p.m_curSkinAsset),
     };
     graph.root = graph.AddClass(rootLayout, std::move(v));
@@ -310,7 +334,11 @@ std::unique_ptr<Player> PlayerSerializer::FromGraph(const Graph& graph, std::str
                              &p.m_normalMission, &p.m_normalMissionPoint, &p.m_cumulativeMission,
                              &p.m_cumulativeMissionPoint, &p.m_pet, &p.m_skin};
     size_t nextInt = 0;
-    int texts = 0, lists = 0, assets = 0;
+    int lists = 0, assets = 0;
+    std::optional<std::string>* const texts[Player::TEXT_MEMBERS] = {&p.m_normalMissionStart, &p.m_cumulativeMissionStart,
+                                                                    &p.m_filePathName};
+    uint32_t textObjects[Player::TEXT_MEMBERS] = {};
+    uint8_t nextText = 0;
     for (size_t i = 0; i < MEMBER_COUNT; ++i) {
         const Value& v = root.values[i];
         const char* name = MEMBERS[i].name;
@@ -324,12 +352,23 @@ std::unique_ptr<Player> PlayerSerializer::FromGraph(const Graph& graph, std::str
                 if (!v.IsBoolean()) ok = in.Fail(fmt::format("member {} is not a boolean", name));
                 else p.m_isRated = v.i != 0;
                 break;
-            case Field::Text: ok = in.Text(v, name, texts++ == 0 ? p.m_normalMissionStart : p.m_cumulativeMissionStart); break;
-            case Field::Path: ok = in.Text(v, name, p.m_filePathName); break;
+            case Field::Text:
+                ok = in.Text(v, name, *texts[nextText], textObjects[nextText]);
+                ++nextText;
+                break;
             case Field::List: ok = in.List(v, name, lists++ == 0 ? p.m_skinAssets : p.m_petAssets); break;
             case Field::Asset: ok = in.Asset(v, name, assets++ == 0 ? p.m_curPetAsset : p.m_curSkinAsset); break;
         }
         if (!ok) return nullptr;
+    }
+    for (uint8_t member = 0; member < Player::TEXT_MEMBERS; ++member) {
+        p.m_textObjects[member] = member;
+        for (uint8_t earlier = 0; earlier < member; ++earlier) {
+            if (textObjects[member] != UINT32_MAX && textObjects[earlier] == textObjects[member]) {
+                p.m_textObjects[member] = p.m_textObjects[earlier];
+                break;
+            }
+        }
     }
     return player;
 }

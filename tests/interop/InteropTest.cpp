@@ -43,7 +43,8 @@ std::string Dump(const Player& p) {
         for (unsigned char c : *s) hex += fmt::format("{:02x}", c);
         return hex + "\"";
     };
-    auto list = [](const char* name, const Player::AssetList& l) {
+    auto list = [](const char* name, const Player::AssetList& l, bool present) {
+        if (!present) return fmt::format("{}=null\n", name);
         std::string o = fmt::format("{}=[", name);
         for (size_t i = 0; i < l.Count(); ++i) o += fmt::format("{}{}:{}", i == 0 ? "" : ",", l[i]->m_id, l[i]->m_score);
         return o + fmt::format("] capacity={} version={}\n", l.Capacity(), l.Version());
@@ -65,8 +66,8 @@ std::string Dump(const Player& p) {
     o += fmt::format("m_cumulativeMission={}\nm_cumulativeMissionPoint={}\nm_cumulativeMissionStart={}\n", p.CumulativeMission(),
                      p.CumulativeMissionPoint(), text(p.MissionStart(MissionType::Cumulative)));
     o += fmt::format("m_isRated={}\nm_pet={}\nm_skin={}\n", p.IsRated() ? "true" : "false", p.Pet(), p.Skin());
-    o += list("m_skinAssets", p.SkinList());
-    o += list("m_petAssets", p.PetList());
+    o += list("m_skinAssets", p.SkinList(), p.HasSkinList());
+    o += list("m_petAssets", p.PetList(), p.HasPetList());
     o += fmt::format("m_filePathName={}\n", text(p.FilePathNameIfAny()));
     o += fmt::format("m_curPetAsset={}\nm_curSkinAsset={}\n", index(p.PetList(), p.CurPetAsset()), index(p.SkinList(), p.CurSkinAsset()));
     return o;
@@ -132,25 +133,35 @@ TEST_F(RuntimeInterop, TheRuntimeReadsOurFileAndWritesItBackByteForByte) {
 }
 
 TEST_F(RuntimeInterop, WeReadTheRuntimesFilesWithTheirSharedReferences) {
-    for (const char* mode : {"write-rich", "write-fresh"}) {
-        const CommandResult written = Mono(fmt::format("{} {}", mode, Quote(At("runtime.dat"))));
-        ASSERT_EQ(written.exitCode, 0) << written.out;
-        const CommandResult dumped = Mono(fmt::format("dump {}", Quote(At("runtime.dat"))));
+    const std::string set = At("set");
+    std::filesystem::create_directory(set);
+    const CommandResult written = Mono(fmt::format("write-set {}", Quote(set)));
+    ASSERT_EQ(written.exitCode, 0) << written.out;
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(set)) {
+        ++count;
+        const std::string file = entry.path().string();
+        const std::string name = entry.path().filename().string();
+        const CommandResult dumped = Mono(fmt::format("dump {}", Quote(file)));
         ASSERT_EQ(dumped.exitCode, 0) << dumped.out;
 
-        const std::string bytes = Platform::ReadWholeFile(At("runtime.dat"), 1 << 20).bytes;
+        const std::string bytes = Platform::ReadWholeFile(file, 1 << 20).bytes;
         std::string error;
         std::unique_ptr<Player> p = PlayerSerializer::Read(bytes, error);
-        ASSERT_TRUE(p) << mode << ": " << error;
-        EXPECT_EQ(Dump(*p), dumped.out) << mode;
+        ASSERT_TRUE(p) << name << ": " << error;
+        EXPECT_EQ(Dump(*p), dumped.out) << name;
         // The checked-in copies the other tests and the fuzzer use are what the runtime writes.
-        const char* fixture = std::string(mode) == "write-rich" ? "runtime_rich.dat" : "runtime_fresh.dat";
-        EXPECT_EQ(Platform::ReadWholeFile(std::string(TAVRIN_SOURCE_DIR) + "/tests/nrbf/data/" + fixture, 1 << 20).bytes, bytes);
-        // Our writer lays the same profile out exactly as the runtime did.
+        EXPECT_EQ(Platform::ReadWholeFile(std::string(TAVRIN_SOURCE_DIR) + "/tests/nrbf/data/" + name, 1 << 20).bytes, bytes) << name;
+        // Our writer lays the same profile out exactly as the runtime did, and as the runtime
+        // does when it reads and writes its own file again.
         std::string again;
         ASSERT_TRUE(PlayerSerializer::Write(*p, again));
-        EXPECT_EQ(again, bytes) << mode;
+        EXPECT_EQ(again, bytes) << name;
+        const CommandResult resaved = Mono(fmt::format("resave {} {}", Quote(file), Quote(At("resaved.dat"))));
+        ASSERT_EQ(resaved.exitCode, 0) << resaved.out;
+        EXPECT_EQ(Platform::ReadWholeFile(At("resaved.dat"), 1 << 20).bytes, bytes) << name;
     }
+    EXPECT_EQ(count, 16u);
 }
 
 }  // namespace

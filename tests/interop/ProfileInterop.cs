@@ -4,6 +4,7 @@
 //   write-rich OUT     a profile with every kind of value, long texts in several scripts, a list
 //                      whose capacity leaves a long null run
 //   write-fresh OUT    the profile a first start creates
+//   write-set DIR      writes every profile of Set() into DIR, one file per name
 //   dump IN            prints the profile in IN, one "name=value" line per field
 //   resave IN OUT      reads IN and writes it again
 using System;
@@ -97,6 +98,81 @@ public static class Interop {
         return p;
     }
 
+    static Player Claimed(string normal, string cumulative) {
+        var p = Fresh();
+        p.m_normalMission = 2;
+        p.m_normalMissionStart = normal;
+        p.m_cumulativeMission = 3;
+        p.m_cumulativeMissionStart = cumulative;
+        return p;
+    }
+
+    // A text made at run time, as the game's clock and paths make them: equal to another text but
+    // not the same object.
+    static string Made(string s) { return new string(s.ToCharArray()); }
+
+    // The reference profiles: the states a game's profile passes through, and the ways the
+    // runtime shares objects between members.
+    static SortedDictionary<string, Player> Set() {
+        var set = new SortedDictionary<string, Player>();
+        set["runtime_fresh.dat"] = Fresh();
+        set["runtime_rich.dat"] = Rich();
+        set["runtime_claimed_normal.dat"] = Claimed(Made("12/25/2026 3:45:07 AM"), null);
+        // Both tracks claimed within one second: equal texts, two objects.
+        set["runtime_claimed_same_second.dat"] = Claimed(Made("12/25/2026 3:45:07 AM"), Made("12/25/2026 3:45:07 AM"));
+        var shared = Made("12/25/2026 3:45:07 AM");
+        set["runtime_shared_start.dat"] = Claimed(shared, shared);
+        // The runtime has one empty string: every empty member is the same object.
+        set["runtime_empty_starts.dat"] = Claimed("", string.Empty);
+        var empty = Claimed("", "");
+        empty.m_filePathName = "";
+        set["runtime_all_texts_empty.dat"] = empty;
+        var startIsPath = Claimed(null, null);
+        startIsPath.m_normalMissionStart = startIsPath.m_filePathName;
+        set["runtime_start_is_path.dat"] = startIsPath;
+        var pathAndStarts = Claimed(Made("/tmp/player.dat"), null);
+        pathAndStarts.m_cumulativeMissionStart = pathAndStarts.m_normalMissionStart;
+        set["runtime_path_equal_start.dat"] = pathAndStarts;
+        var noLists = Fresh();
+        noLists.m_skinAssets = null;
+        noLists.m_petAssets = null;
+        noLists.m_curSkinAsset = null;
+        set["runtime_no_lists.dat"] = noLists;
+        var emptyLists = Fresh();
+        emptyLists.m_skinAssets = new List<Player.Asset>();
+        emptyLists.m_curSkinAsset = null;
+        set["runtime_empty_lists.dat"] = emptyLists;
+        var loose = Rich();
+        loose.m_curPetAsset = new Player.Asset(9, 1);
+        loose.m_curSkinAsset = null;
+        set["runtime_current_not_owned.dat"] = loose;
+        var crossed = Rich();
+        crossed.m_curSkinAsset = crossed.m_petAssets[0];
+        crossed.m_skinAssets.Add(crossed.m_petAssets[1]);
+        set["runtime_current_in_other_list.dat"] = crossed;
+        var twice = Fresh();
+        twice.m_skinAssets.Add(twice.m_skinAssets[0]);
+        twice.m_skinAssets.Add(new Player.Asset(3, 0));
+        twice.m_skinAssets.Add(twice.m_skinAssets[0]);
+        set["runtime_entry_twice.dat"] = twice;
+        var wide = Fresh();
+        for (int id = 1; id < 40; ++id) wide.m_skinAssets.Add(new Player.Asset(id, id));
+        wide.m_skinAssets.RemoveRange(10, 25);
+        wide.m_skinAssets.Capacity = 1000;
+        set["runtime_wide_capacity.dat"] = wide;
+        var extremes = Rich();
+        extremes.m_version = int.MinValue;
+        extremes.m_gamePoints = int.MaxValue;
+        extremes.m_highestScore = int.MinValue;
+        extremes.m_feverValue = -1;
+        extremes.m_pet = int.MaxValue;
+        extremes.m_skin = int.MinValue;
+        extremes.m_isRated = false;
+        extremes.m_normalMissionStart = new string('\u00e9', 300);
+        set["runtime_extremes.dat"] = extremes;
+        return set;
+    }
+
     static string Text(string s) {
         if (s == null) return "null";
         var hex = new StringBuilder();
@@ -162,10 +238,13 @@ public static class Interop {
     }
 
     public static int Main(string[] args) {
-        if (args.Length < 2) { Console.Error.WriteLine("usage: write-rich|write-fresh|dump|resave FILE [OUT]"); return 2; }
+        if (args.Length < 2) { Console.Error.WriteLine("usage: write-rich|write-fresh|write-set|dump|resave FILE [OUT]"); return 2; }
         switch (args[0]) {
             case "write-rich": Save(Rich(), args[1]); return 0;
             case "write-fresh": Save(Fresh(), args[1]); return 0;
+            case "write-set":
+                foreach (var entry in Set()) Save(entry.Value, Path.Combine(args[1], entry.Key));
+                return 0;
             case "dump": Console.Out.Write(Dump(Read(args[1]))); return 0;
             case "resave": Save(Read(args[1]), args[2]); return 0;
         }

@@ -173,6 +173,50 @@ TEST_F(PlayerFile, RuntimeWrittenProfileLoadsWithItsSharedEntries) {
     EXPECT_EQ(p->FilePathName(), Path());  // the path actually used replaces the stored one
 }
 
+// Every profile the runtime wrote into the test data (the interop test checks they are its
+// bytes): read as stored and written again, each comes back byte for byte, texts the file held
+// once and referred to again included.
+TEST(PlayerReferenceFiles, ComeBackByteForByteAfterReadAndWrite) {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TAVRIN_SOURCE_DIR) + "/tests/nrbf/data")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("runtime_", 0) != 0) continue;
+        ++count;
+        const std::string bytes = DataFile(name.c_str());
+        std::string error, again;
+        std::unique_ptr<Player> p = PlayerSerializer::Read(bytes, error);
+        ASSERT_TRUE(p) << name << ": " << error;
+        ASSERT_TRUE(PlayerSerializer::Write(*p, again)) << name;
+        EXPECT_EQ(again, bytes) << name;
+    }
+    EXPECT_EQ(count, 16u);
+}
+
+size_t StringObjects(const std::string& bytes) {
+    Graph g;
+    std::string error;
+    EXPECT_TRUE(ReadGraph(bytes, g, error)) << error;
+    size_t n = 0;
+    for (const Object& o : g.objects) n += o.kind == Object::Kind::String;
+    return n;
+}
+
+// A text the game sets is a new object, as the runtime's would be, even when it equals the text
+// it was shared with: the file then holds both.
+TEST_F(PlayerFile, ASharedStartTextSetAgainIsWrittenOnItsOwn) {
+    WriteFile(DataFile("runtime_shared_start.dat"));
+    Player* p = Player::Load(Path());
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->Save());
+    EXPECT_EQ(StringObjects(ReadFile()), 2u);  // the shared start, the path
+
+    // Both tracks claimed within one second: equal texts, two objects.
+    p->ClaimMissionReward(MissionType::Normal, Tavrin::Mission{2});
+    p->ClaimMissionReward(MissionType::Cumulative, Tavrin::Mission{3});
+    ASSERT_EQ(p->MissionStart(MissionType::Normal), p->MissionStart(MissionType::Cumulative));
+    EXPECT_EQ(StringObjects(ReadFile()), 3u);
+}
+
 struct LayoutCase {
     const char* name;
     OtherLayoutWriter::Order order;
