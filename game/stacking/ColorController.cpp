@@ -44,38 +44,6 @@ void Advance(float& time, float delta, int& from, int& to, size_t count) {
     }
 }
 
-bool ReadColor(const nlohmann::json& value, Color& out) {
-    if (value.is_string()) {
-        // "#rrggbb" or "#rrggbbaa", as designers copy them from a picker.
-        const std::string& s = value.get_ref<const std::string&>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-        unsigned parts[4] = {0, 0, 0, 255};
-        for (size_t i = 0; i + 1 < s.size(); i += 2) {
-            const std::string byte = s.substr(i + 1, 2);
-            char* end = nullptr;
-            if (!std::isxdigit(static_cast<unsigned char>(byte[0])) || !std::isxdigit(static_cast<unsigned char>(byte[1]))) return false;
-            const unsigned long v = std::strtoul(byte.c_str(), &end, 16);
-            if (end != byte.c_str() + 2) return false;
-            parts[i / 2] = static_cast<unsigned>(v);
-        }
-        out = Color(parts[0] / 255.f, parts[1] / 255.f, parts[2] / 255.f, parts[3] / 255.f);
-        return true;
-    }
-    if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
-        float c[4] = {0.f, 0.f, 0.f, 1.f};
-        for (size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number()) return false;
-            // Channels are fractions; a huge or negative one would blow the fog and the blend.
-            const double channel = value[i].get<double>();
-            if (!(channel >= 0.0 && channel <= 1.0)) return false;
-            c[i] = static_cast<float>(channel);
-        }
-        out = Color(c[0], c[1], c[2], c[3]);
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 Color ColorController::BlockColor() {
@@ -156,6 +124,38 @@ void ColorController::OnUpdate() {
     }
     if (m_recordMaterial) m_recordMaterial->SetColor("_Color", m_curBackgroundBottomColor);
     Platform::RenderSettings::SetFogColor(m_curBackgroundBottomColor);
+}
+
+bool ColorController::ReadColor(const nlohmann::json& value, Color& out) {
+    if (value.is_string()) {
+        // "#rrggbb" or "#rrggbbaa", as designers copy them from a picker.
+        const std::string& s = value.get_ref<const std::string&>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+        unsigned parts[4] = {0, 0, 0, 255};
+        for (size_t i = 0; i + 1 < s.size(); i += 2) {
+            const std::string byte = s.substr(i + 1, 2);
+            char* end = nullptr;
+            if (!std::isxdigit(static_cast<unsigned char>(byte[0])) || !std::isxdigit(static_cast<unsigned char>(byte[1]))) return false;
+            const unsigned long v = std::strtoul(byte.c_str(), &end, 16);
+            if (end != byte.c_str() + 2) return false;
+            parts[i / 2] = static_cast<unsigned>(v);
+        }
+        out = Color(parts[0] / 255.f, parts[1] / 255.f, parts[2] / 255.f, parts[3] / 255.f);
+        return true;
+    }
+    if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+        float c[4] = {0.f, 0.f, 0.f, 1.f};
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (!value[i].is_number()) return false;
+            // Channels are fractions; a huge or negative one would blow the fog and the blend.
+            const double channel = value[i].get<double>();
+            if (!(channel >= 0.0 && channel <= 1.0)) return false;
+            c[i] = static_cast<float>(channel);
+        }
+        out = Color(c[0], c[1], c[2], c[3]);
+        return true;
+    }
+    return false;
 }
 
 std::string ColorController::DefaultColorsPath() { return StackAssets::Path("colors.json"); }

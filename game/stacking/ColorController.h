@@ -4,6 +4,7 @@
 // gradient, the fog and the record stacks' material follow the palette smoothly every frame; in
 // fever they fade toward black.
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     std::vector<Platform::Color> m_blockColors;
     float m_blockColorTransitionDelta = 0.1f;
     std::shared_ptr<Platform::Material> m_recordMaterial;
+
+    // A colour as the designer files write it: "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] with
+    // channels in 0..1. False (and `out` unchanged) for anything else.
+    static bool ReadColor(const nlohmann::json& value, Platform::Color& out);
 
     // The next block colour; reading it advances both sequences.
     Platform::Color BlockColor();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "framework/core/Log.h"
 #include "framework/core/ObjectPoolManager.h"
@@ -25,7 +24,7 @@
 #include "game/stacking/Piece.h"
 #include "game/stacking/PlayStack.h"
 #include "game/stacking/RecordStack.h"
-#include "game/stacking/StackAssets.h"
+#include "game/stacking/StackSceneFile.h"
 #include "framework/ui/AcquireDisplayer.h"
 #include "framework/ui/ParticleSystemPlayer.h"
 #include "game/progression/PetCatalog.h"
@@ -50,60 +49,14 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
-#include "platform/runtime/JsonRead.h"
-#include "platform/services/AtomicFile.h"
 
 namespace Tavrin {
 
-using nlohmann::json;
 using Platform::Color;
 using Platform::Object;
 using Platform::Vector3;
 
 namespace {
-
-json ReadJson(const std::string& directory, const char* file) {
-    const std::string path = directory.empty() ? StackAssets::Path(file) : directory + "/" + file;
-    const Platform::FileRead read = Platform::ReadWholeFile(path, StackAssets::MAX_FILE_BYTES);
-    std::string error = read.status == Platform::ReadStatus::Missing ? path + " is missing" : read.reason;
-    std::optional<json> value = read.Ok() ? Platform::ParseJson(read.bytes, &error) : std::nullopt;
-    if (!value || !value->is_object()) {
-        if (value) error = path + " is not a JSON object";
-        else if (read.Ok()) error = path + " is " + error;
-        Orvix::Log::Warning(fmt::format("Scene file {}; using built-in values", error));
-        return json::object();
-    }
-    return std::move(*value);
-}
-
-const json& Section(const json& root, const char* name) {
-    static const json s_empty = json::object();
-    const auto it = root.find(name);
-    return it != root.end() && it->is_object() ? *it : s_empty;
-}
-
-float Number(const json& section, const char* name, float fallback) {
-    const auto it = section.find(name);
-    return it != section.end() && it->is_number() ? it->get<float>() : fallback;
-}
-
-Vector3 Vec(const json& section, const char* name, const Vector3& fallback) {
-    const auto it = section.find(name);
-    if (it == section.end() || !it->is_array() || it->size() != 3) return fallback;
-    for (const auto& v : *it) {
-        if (!v.is_number()) return fallback;
-    }
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-}
-
-Color HexColor(const json& section, const char* name, const Color& fallback) {
-    const auto it = section.find(name);
-    if (it == section.end() || !it->is_string()) return fallback;
-    const std::string& s = it->get_ref<const std::string&>();
-    if (s.size() != 7 || s[0] != '#') return fallback;
-    const unsigned long v = std::strtoul(s.c_str() + 1, nullptr, 16);
-    return Color(((v >> 16) & 0xff) / 255.f, ((v >> 8) & 0xff) / 255.f, (v & 0xff) / 255.f, 1.f);
-}
 
 // The block texture: a soft tile with fine lines every half tile, so the eye can follow the
 // texture running on across a cut.
@@ -178,12 +131,7 @@ void AddBox(Object& object, const std::shared_ptr<Platform::Material>& material)
     object.AddComponent<Platform::MeshRenderer>(material);
 }
 
-struct EffectLayer {
-    float duration, lifetime, speed;
-    int count;
-};
-
-void RegisterTemplates(const json& board) {
+void RegisterTemplates(const StackSceneValues& values) {
     static bool s_registered = false;
     if (s_registered) return;
     s_registered = true;
@@ -194,7 +142,7 @@ void RegisterTemplates(const json& board) {
         // The block slides only once it is activated.
         root.AddComponent<Block>()->SetEnabled(false);
     });
-    const float lifeTime = Number(Section(board, "Piece"), "m_lifeTime", 1.f);
+    const float lifeTime = values.pieceLifeTime;
     Platform::Templates::Register(StackBoard::PIECE_TEMPLATE, [lifeTime](Object& root) {
         AddBox(root, Materials().block);
         root.AddComponent<Platform::BoxCollider>(Vector3(1.f));
@@ -214,24 +162,16 @@ void RegisterTemplates(const json& board) {
         gem->GetTransform().SetLocalEulerAngles(Vector3(45.f, 0.f, 45.f));
         AddBox(*gem, Materials().point);
     });
-    EffectLayer layers[StackBoard::PERFECT_FX_LAYERS] = {{0.45f, 0.45f, 0.f, 1}, {0.6f, 0.55f, 0.4f, 2}, {0.8f, 0.7f, 0.8f, 3}};
-    if (const auto list = board.find("perfectEffects"); list != board.end() && list->is_array()) {
-        for (size_t i = 0; i < list->size() && i < static_cast<size_t>(StackBoard::PERFECT_FX_LAYERS); ++i) {
-            const json& e = (*list)[i];
-            if (!e.is_object()) continue;
-            layers[i] = {Number(e, "m_duration", layers[i].duration), Number(e, "m_startLifetime", layers[i].lifetime),
-                         Number(e, "m_startSpeed", layers[i].speed), static_cast<int>(Number(e, "m_count", 1.f))};
-        }
-    }
+    static_assert(StackSceneValues::EFFECT_LAYERS == StackBoard::PERFECT_FX_LAYERS);
     for (int i = 0; i < StackBoard::PERFECT_FX_LAYERS; ++i) {
-        const EffectLayer layer = layers[i];
+        const StackSceneValues::EffectLayer layer = values.perfectEffects[static_cast<size_t>(i)];
         Platform::Templates::Register(fmt::format("{}{}", StackBoard::PERFECT_FX_TEMPLATE, i), [layer](Object& root) {
             auto* particles = root.AddComponent<Platform::ParticleSystem>();
             particles->SetSharedMaterial(Materials().effect);
             particles->SetDuration(layer.duration);
             particles->SetStartLifetime(layer.lifetime);
             particles->SetStartSpeed(layer.speed);
-            particles->SetMaxParticles(8);
+            particles->SetMaxParticles(StackSceneValues::MAX_EFFECT_COUNT);
             particles->SetShapeRadius(0.f);
             particles->SetPlayOnAwake(false);
             particles->Bursts().push_back({0.f, layer.count});
@@ -250,10 +190,10 @@ Object* MakeEntityBlock(const char* name, Platform::Transform* parent, const Vec
 }
 
 // The start block and the two plinth blocks under it, as a stack's base.
-void MakeBase(Stack& stack, Platform::Transform* parent, const json& blocks) {
-    const Vector3 start = Vec(blocks, "m_startBlockScale", Vector3(2.f, 0.5f, 2.f));
-    const Vector3 first = Vec(blocks, "m_firstPlinthScale", Vector3(2.f, 1.5f, 2.f));
-    const Vector3 second = Vec(blocks, "m_secondPlinthScale", Vector3(2.6f, 8.f, 2.6f));
+void MakeBase(Stack& stack, Platform::Transform* parent, const StackSceneValues& values) {
+    const Vector3 start = values.startBlockScale;
+    const Vector3 first = values.firstPlinthScale;
+    const Vector3 second = values.secondPlinthScale;
     const float firstY = -start.y / 2.f - first.y / 2.f;
     const float secondY = firstY - first.y / 2.f - second.y / 2.f;
     stack.m_startBlock = MakeEntityBlock("StartBlock", parent, Vector3(0.f), start)->AddComponent<Entity>();
@@ -275,7 +215,7 @@ Object* MakeMarker(const char* name, Platform::Transform* parent, const Vector3&
 }
 
 RecordStack* MakeRecordStack(const char* name, bool highestStack, const Vector3& position, ColorController* colors,
-                             const json& blocks) {
+                             const StackSceneValues& values) {
     Object* root = Object::Create(name);
     root->SetActive(false);
     root->GetTransform().SetPosition(position);
@@ -289,7 +229,7 @@ RecordStack* MakeRecordStack(const char* name, bool highestStack, const Vector3&
     renderer->SetCastShadows(false);
     renderer->SetReceiveShadows(false);
     stack->m_blockAnchor = anchor;
-    MakeBase(*stack, &root->GetTransform(), blocks);
+    MakeBase(*stack, &root->GetTransform(), values);
     root->SetActive(true);
     return stack;
 }
@@ -297,9 +237,8 @@ RecordStack* MakeRecordStack(const char* name, bool highestStack, const Vector3&
 }  // namespace
 
 StackBoard StackBoard::Build(const StackBoardOptions& options) {
-    const json boardFile = ReadJson(options.assetDirectory, "board.json");
-    const json cameraFile = ReadJson(options.assetDirectory, "camera.json");
-    RegisterTemplates(boardFile);
+    const StackSceneValues values = StackSceneValues::Read(options.assetDirectory);
+    RegisterTemplates(values);
     StackBoard scene;
 
     // Layers: game points meet only the pet, the pet meets only game points.
@@ -345,23 +284,22 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     }
 
     // Camera, light and fog.
-    const json& cam = Section(cameraFile, "camera");
     Object* cameraObject = Object::Create("Main Camera");
     cameraObject->SetActive(false);
-    cameraObject->GetTransform().SetPosition(Vec(cam, "m_position", Vector3(-9.5f, 10.5f, -9.5f)));
-    cameraObject->GetTransform().SetEulerAngles(Vec(cam, "m_eulerAngles", Vector3(33.f, 45.f, 0.f)));
+    cameraObject->GetTransform().SetPosition(values.cameraPosition);
+    cameraObject->GetTransform().SetEulerAngles(values.cameraEulerAngles);
     auto* camera = cameraObject->AddComponent<Platform::Camera>();
-    camera->SetFieldOfView(Number(cam, "m_fieldOfView", 52.f));
-    camera->SetFarClip(Number(cam, "m_farClip", 200.f));
+    camera->SetFieldOfView(values.fieldOfView);
+    camera->SetFarClip(values.farClip);
     camera->SetClearFlags(Platform::CameraClear::Sky);
     auto sky = Platform::Material::Create("Tavrin/SkyGradient");
     camera->SetSkyMaterial(sky);
     camera->SetAsMain();
     scene.colors->m_gradientBackground = sky;
     scene.camera = cameraObject->AddComponent<CameraController>();
-    scene.camera->m_duration = Number(cam, "m_duration", 1.5f);
-    scene.camera->m_heightDelta = Number(cam, "m_heightDelta", 0.5f);
-    scene.camera->m_zoomOutFactor = Number(cam, "m_zoomOutFactor", 0.4f);
+    scene.camera->m_duration = values.cameraDuration;
+    scene.camera->m_heightDelta = values.heightDelta;
+    scene.camera->m_zoomOutFactor = values.zoomOutFactor;
     Object* speedLines = Object::Create("SpeedLines", &cameraObject->GetTransform());
     speedLines->GetTransform().SetLocalPosition(Vector3(0.f, 0.f, 6.f));
     auto* lines = speedLines->AddComponent<Platform::ParticleSystem>();
@@ -378,25 +316,21 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     scene.camera->m_speedParticleSystem = speedLines;
     cameraObject->SetActive(true);
 
-    const json& lightFile = Section(cameraFile, "light");
     Object* lightObject = Object::Create("Light");
-    lightObject->GetTransform().SetEulerAngles(Vec(lightFile, "m_eulerAngles", Vector3(52.f, 30.f, 0.f)));
+    lightObject->GetTransform().SetEulerAngles(values.lightEulerAngles);
     auto* light = lightObject->AddComponent<Platform::Light>();
     scene.light = light;
-    light->SetIntensity(Number(lightFile, "m_intensity", 1.f));
-    light->SetShadowStrength(Number(lightFile, "m_shadowStrength", 0.55f));
-    light->SetColor(HexColor(lightFile, "m_color", Color(1.f, 0.96f, 0.9f, 1.f)));
+    light->SetIntensity(values.lightIntensity);
+    light->SetShadowStrength(values.shadowStrength);
+    light->SetColor(values.lightColor);
     // Ambient and direct light are tuned together: their sum on a top face should stay near one,
     // or the pale block colours clip to white and the tops lose their hue.
-    Platform::RenderSettings::AmbientLight() = HexColor(lightFile, "m_ambientColor", Color(0.58f, 0.58f, 0.61f, 1.f));
-    const json& fog = Section(cameraFile, "fog");
-    Platform::RenderSettings::Fog().start = Number(fog, "m_start", 18.f);
-    Platform::RenderSettings::Fog().end = Number(fog, "m_end", 70.f);
+    Platform::RenderSettings::AmbientLight() = values.ambientColor;
+    Platform::RenderSettings::Fog().start = values.fogStart;
+    Platform::RenderSettings::Fog().end = values.fogEnd;
 
     // The play board; its references are set before it becomes active, so its creation hook
     // sees them.
-    const json& blocks = Section(boardFile, "blocks");
-    const json& boardValues = Section(boardFile, "PlayStack");
     Object* boardObject = Object::Create("PlayStack");
     boardObject->SetActive(false);
     auto* board = boardObject->AddComponent<PlayStack>();
@@ -410,18 +344,18 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
         board->m_perfectFxTemplates.push_back(Platform::Templates::Find(fmt::format("{}{}", PERFECT_FX_TEMPLATE, i)));
     }
     board->m_refMaterial = Materials().block;
-    board->m_comboSfxVolume = Number(boardValues, "m_comboSfxVolume", 1.f);
+    board->m_comboSfxVolume = values.comboSfxVolume;
     if (options.withSound) {
         board->m_comboSfxClips = Audio::SoundBank::Shared().ComboClips();
         board->m_comboSfxVolume *= soundTable.comboVolume;
     }
-    board->m_cheatRandomisation = Number(boardValues, "m_cheatRandomisation", 1.f);
+    board->m_cheatRandomisation = values.cheatRandomisation;
     board->m_blockAnchor = Object::Create("BlockAnchor", boardTransform);
     board->m_pieceAnchor = Object::Create("PieceAnchor", boardTransform);
-    MakeBase(*board, boardTransform, blocks);
+    MakeBase(*board, boardTransform, values);
 
     Object* pet = Object::Create("PetAnchor", boardTransform);
-    const float startTop = Vec(blocks, "m_startBlockScale", Vector3(2.f, 0.5f, 2.f)).y / 2.f;
+    const float startTop = values.startBlockScale.y / 2.f;
     pet->GetTransform().SetLocalPosition(Vector3(0.f, startTop, 0.f));
     pet->SetLayer(petLayer);
     pet->AddComponent<Platform::BoxCollider>(Vector3(0.6f))->SetCenter(Vector3(0.f, 0.3f, 0.f));
@@ -456,11 +390,10 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     scene.board = board;
 
     if (options.withRecordStacks) {
-        const json& records = Section(cameraFile, "records");
-        scene.highest = MakeRecordStack("HighestStack", true, Vec(records, "m_highestPosition", Vector3(3.5f, 0.f, 10.6f)),
-                                        scene.colors, blocks);
-        scene.recent = MakeRecordStack("RecentStack", false, Vec(records, "m_recentPosition", Vector3(10.6f, 0.f, 3.5f)),
-                                       scene.colors, blocks);
+        scene.highest = MakeRecordStack("HighestStack", true, values.highestPosition,
+                                        scene.colors, values);
+        scene.recent = MakeRecordStack("RecentStack", false, values.recentPosition,
+                                       scene.colors, values);
     }
 
     if (!options.partOfMainScene) Orvix::Scene::InitializeSingleton();

@@ -20,6 +20,7 @@
 #include "game/stacking/ContentConfigure.h"
 #include "game/stacking/StackAssets.h"
 #include "game/stacking/StackData.h"
+#include "game/stacking/StackSceneFile.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/SaveFailures.h"
 #include "tests/framework/LogCapture.h"
@@ -79,6 +80,10 @@ const Reader READERS[] = {
      [](const std::string& path) {
          return Audio::SoundTable::Load(path).effects.size() != Audio::SoundTable::Defaults().effects.size();
      }},
+    {"board.json", StackAssets::MAX_FILE_BYTES, R"({"Piece":{"m_lifeTime":3}})", "NUL byte", false,
+     [](const std::string& path) { return StackSceneValues::Read(path, path + ".none").pieceLifeTime == 3.f; }},
+    {"camera.json", StackAssets::MAX_FILE_BYTES, R"({"camera":{"m_fieldOfView":60}})", "NUL byte", false,
+     [](const std::string& path) { return StackSceneValues::Read(path + ".none", path).fieldOfView == 60.f; }},
     {"texts.json", Orvix::Table::TextTableFile::MAX_FILE_BYTES, R"({"texts":[{"id":"ok","en":"OK"}]})", "NUL byte", false,
      [](const std::string& path) { return Orvix::Table::TextTableFile::Load(path)->Count() > 0; }},
 };
