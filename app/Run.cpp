@@ -1,5 +1,7 @@
 #include "app/Run.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -15,6 +17,26 @@
 
 namespace Tavrin::App {
 namespace {
+// The libraries shut down in order at the end of a run: the game's objects (and every sound
+// source with them), the sound device once its opening worker is done, then the host's window,
+// the other subsystems and SDL itself. Anything SDL still holds is then given back, so a
+// sanitizer run sees no leak of ours at exit.
+struct WindowShutdown {
+    Platform::WindowHost& host;
+    ~WindowShutdown() {
+        host.ReleaseEngine();
+        Platform::AudioSystem::CloseDevice();
+    }
+};
+// Once the host is gone: the sound device if a headless run opened its silent one, then SDL
+// when no subsystem is left.
+struct LibraryShutdown {
+    ~LibraryShutdown() {
+        Platform::AudioSystem::CloseDevice();
+        if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
+};
+
 // The log file lives in the data directory, so it can only start once the engine knows it.
 struct LogFileScope {
     LogFileScope() { Platform::PlatformLogFile::Install(Platform::Application::PersistentDataPath()); }
@@ -93,6 +115,7 @@ int RunInHost(const GlobalOptions& options, const std::function<void(Platform::E
         Platform::HeadlessConfig config;
         config.seed = options.seed;
         config.dataDir = options.dataDir;
+        LibraryShutdown libraries;  // after the host is gone
         Platform::HeadlessHost host(config);
         LogFileScope logFile;
         ApplySafeArea(options, host.GetEngine());
@@ -115,12 +138,14 @@ int RunInHost(const GlobalOptions& options, const std::function<void(Platform::E
         config.vsync = false;
         config.fixedFrameSeconds = MEASURED_FRAME_SECONDS;
     }
+    LibraryShutdown libraries;  // after the host is gone
     Platform::WindowHost host(config);
     if (!host.Ok()) {
         std::fprintf(stderr, "tavrin: %s\n  (no display? run with --headless)\n", host.Error().c_str());
         return 1;
     }
     LogFileScope logFile;
+    WindowShutdown shutdown{host};  // before the host and the log file are gone
     Platform::AudioSystem::OpenDeviceSoon();
     ApplySafeArea(options, host.GetEngine());
     setup(host.GetEngine());

@@ -115,7 +115,11 @@ void AudioSystem::OpenDeviceSoon() {
     s_device = DeviceState::Opening;
     const bool headless = Headless();
     OpenerReport() = {};  // made before the thread, so it outlives the thread's join at exit
-    Opener() = std::thread([headless] { OpenerReport() = OpenDevice(headless); });
+    Opener() = std::thread([headless] {
+        OpenerReport() = OpenDevice(headless);
+        // SDL frees a thread's own state (its error text) only for threads it started itself.
+        SDL_TLSCleanup();
+    });
 #else
     EnsureDevice();
 #endif
@@ -131,6 +135,23 @@ bool AudioSystem::EnsureDevice() {
 #endif
     if (s_device != DeviceState::Untried) return s_device == DeviceState::Open;
     return Finish(OpenDevice(Headless()));
+}
+
+void AudioSystem::CloseDevice() {
+#if TAVRIN_AUDIO_THREADS
+    if (Opener().joinable()) Opener().join();
+    if (s_device == DeviceState::Opening) Finish(OpenerReport());
+#endif
+    if (s_device == DeviceState::Open) {
+        Mix_HaltChannel(-1);
+        // Each successful open counts; the device closes with the last.
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        for (int opened = Mix_QuerySpec(&frequency, &format, &channels); opened > 0; --opened) Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s_device = DeviceState::Untried;
 }
 
 AudioSystem::AudioSystem() = default;

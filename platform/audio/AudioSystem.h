@@ -34,6 +34,10 @@ public:
     // Starts opening the device now, on a worker where there are threads (else at once), so the
     // first sound of the game does not wait for it. Call it once the window exists.
     static void OpenDeviceSoon();
+    // Stops every channel and closes the mixer and SDL's audio subsystem, after the worker that
+    // opens the device has finished. For the host's shutdown, once the engine (and with it every
+    // source) is gone; a later sound opens the device again.
+    static void CloseDevice();
 
     float MasterVolume() const { return m_master; }
     void SetMasterVolume(float volume);

@@ -101,7 +101,7 @@ WindowHost::WindowHost(const WindowConfig& config) : m_config(config) {
 }
 
 WindowHost::~WindowHost() {
-    m_engine.reset();  // objects and systems release their GL resources while the context exists
+    ReleaseEngine();  // objects and systems release their GL resources while the context exists
     if (m_glContext) SDL_GL_DeleteContext(m_glContext);
     if (m_window) {
         SDL_DestroyWindow(m_window);

@@ -54,6 +54,10 @@ public:
     bool Ok() const { return m_window != nullptr; }
     const std::string& Error() const { return m_error; }
     Engine& GetEngine() { return *m_engine; }
+    // Destroys the game's objects and systems while the window and its context still exist, so
+    // libraries they used (the sound device) can be closed before the window and SDL are.
+    // The destructor does it when nobody did; no frame may run after it.
+    void ReleaseEngine() { m_engine.reset(); }
     SDL_Window* Window() const { return m_window; }
 
     // Runs until the window closes, the game quits, or `frames` frames have run (-1: no limit).

@@ -1,6 +1,9 @@
 // Audio as the game sees it, on SDL's dummy driver: what plays follows the frame clock.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +35,34 @@ protected:
     void SetUp() override { source = Object::Create("speaker")->AddComponent<AudioSource>(); }
     AudioSystem& System() { return Engine::Current().System<AudioSystem>(); }
 };
+
+bool DeviceOpen() {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    return SDL_WasInit(SDL_INIT_AUDIO) != 0 && Mix_QuerySpec(&frequency, &format, &channels) > 0;
+}
+
+// The host's shutdown closes the device even while the worker that opens it is still at work;
+// nothing stays open behind it, and a later sound (the next host) opens the device again.
+TEST_F(Sound, ClosingTheDeviceLeavesNothingOpenAndALaterSoundOpensItAgain) {
+    source->SetClip(Tone("beep", 0.5f));
+    source->Play();
+    ASSERT_TRUE(DeviceOpen());
+    source->Stop();
+    AudioSystem::CloseDevice();
+    EXPECT_FALSE(DeviceOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    AudioSystem::OpenDeviceSoon();
+    AudioSystem::CloseDevice();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the worker's device outlived the shutdown";
+
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(DeviceOpen());
+    host.Step(40);
+    EXPECT_FALSE(source->IsPlaying());
+}
 
 TEST_F(Sound, AClipMadeFromSamplesKnowsItsLength) {
     auto clip = Tone("beep", 0.5f);
