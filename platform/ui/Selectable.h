@@ -16,7 +16,7 @@ class RectTransform;
 
 struct ColorBlock {
     Color normal{1.f};
-    Color highlighted{0.86f, 0.91f, 1.f, 1.f};  // focused by keys
+    Color highlighted{0.68f, 0.8f, 1.f, 1.f};  // focused by keys: plain to see on white controls
     Color pressed{0.8f, 0.8f, 0.8f, 1.f};
     Color disabled{1.f, 1.f, 1.f, 0.4f};
     float fadeDuration = 0.1f;  // real seconds
