@@ -1,7 +1,6 @@
 #pragma once
 // The pet's speech bubble on screen: a light rounded panel sized to its line, in near-black body
-// text, on an overlay canvas of its own above the HUD and dialogs (the pet speaks on the result
-// screen too). The pet manager places and scales the bubble's object; the panel follows the
+// text, on an overlay canvas of its own beneath the HUD and dialogs. The pet manager places and scales the bubble's object; the panel follows the
 // object's scale and is kept inside the screen so a pet near the edge is read in full.
 #include <string>
 
@@ -17,7 +16,9 @@ namespace Tavrin {
 
 class SpeechBubble : public SpeechBubbleText {
 public:
-    static constexpr int SORTING_ORDER = 500;  // over the UI manager's canvas, under the service overlays
+    // Under the UI manager's canvas: the HUD keeps to the edges and leaves the pet free, and a
+    // dialog covers the bubble (dimmed with the board) instead of the bubble covering the dialog.
+    static constexpr int SORTING_ORDER = -10;
     static constexpr float FONT_SIZE = 40.f;
     static constexpr float MAX_TEXT_WIDTH = 620.f;  // canvas units; longer lines wrap
     static constexpr float PADDING = 28.f;

@@ -226,7 +226,10 @@ void EventSystem::Navigate() {
         return;
     }
     if (tab) {
-        const bool back = held(Key::LeftShift) || held(Key::RightShift);
+        // Shift counts when it was down at any moment of the frame: a quick Shift+Tab (or a
+        // scripted one) can press and let go of both keys between two frames.
+        auto shift = [&](Key k) { return held(k) || down(k) || input.keysUp.test(static_cast<size_t>(k)); };
+        const bool back = shift(Key::LeftShift) || shift(Key::RightShift);
         const long index = current - m_candidates.begin();
         const long count = static_cast<long>(m_candidates.size());
         SetFocused(m_candidates[static_cast<size_t>((index + (back ? count - 1 : 1)) % count)]);

@@ -241,6 +241,13 @@ TEST(UIPointer, TogglesSlidersAndKeys) {
     ui.host.TapKey(Key::Left);
     ui.host.Step(2);
     EXPECT_NEAR(slider->Value(), 0.7f, 0.01f);
+    // Shift+Tab goes back, also when both keys go down and up between two frames.
+    ui.host.PressKey(Key::LeftShift);
+    ui.host.PressKey(Key::Tab);
+    ui.host.ReleaseKey(Key::Tab);
+    ui.host.ReleaseKey(Key::LeftShift);
+    ui.host.Step(2);
+    EXPECT_EQ(events.Focused(), b);
     // Keys stay inside the focus root.
     events.SetFocusRoot(&b->GetTransform());
     ui.host.TapKey(Key::Tab);
