@@ -27,12 +27,12 @@ constexpr const char* ACCEPTED = "ACCEPTED";
 constexpr const char* I_ACCEPT = "I ACCEPT";
 
 Button* LinkButton(Transform* panel, std::string_view text, const char* name, const Vector2& position) {
-    Button* link = UI::CreateButton(panel, text, Vector2(380.f, 130.f), Color(0.93f, 0.94f, 0.96f, 1.f), name);
+    Button* link = UI::CreateButton(panel, text, Vector2(410.f, 130.f), Color(0.93f, 0.94f, 0.96f, 1.f), name);
     link->Rect().SetAnchoredPosition(position);
-    // One size for both links, small enough for either name to fit without shrinking.
+    // One size for both links.
     if (Label* label = link->GetObject().GetComponentInChildren<Label>(true)) {
         label->SetColor(ScreenStyle::SECOND);
-        label->SetFontSize(40.f);
+        label->SetFontSize(36.f);
     }
     return link;
 }
@@ -49,9 +49,9 @@ void UIEUStipulation::RegisterTemplate() {
     ScreenKit::RegisterDialog<UIEUStipulation>(LAYER_NAME, size, false, [size](UIEUStipulation* dialog, Transform* p) {
         ScreenKit::Title(p, TextTable::Localize("eu_title"), size.x + 200.f);
         ScreenKit::Body(p, TextTable::Localize("eu_message"), Vector2(800.f, 460.f), 200.f);
-        ScreenKit::OnClick(LinkButton(p, TextTable::Localize("terms_of_service"), "TermsButton", Vector2(-205.f, -110.f)),
+        ScreenKit::OnClick(LinkButton(p, TextTable::Localize("terms_of_service"), "TermsButton", Vector2(-220.f, -110.f)),
                            [dialog] { dialog->OnTermsOfService(); });
-        ScreenKit::OnClick(LinkButton(p, TextTable::Localize("privacy_policy"), "PrivacyButton", Vector2(205.f, -110.f)),
+        ScreenKit::OnClick(LinkButton(p, TextTable::Localize("privacy_policy"), "PrivacyButton", Vector2(220.f, -110.f)),
                            [dialog] { dialog->OnPrivacyPolicy(); });
         dialog->m_allowToggle = UI::CreateToggle(p, I_ACCEPT, Vector2(600.f, 110.f), "AllowToggle");
         dialog->m_allowToggle->Rect().SetAnchoredPosition(Vector2(0.f, -270.f));
