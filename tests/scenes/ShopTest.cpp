@@ -23,50 +23,20 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "tests/framework/TempDir.h"
+#include "tests/scenes/SceneTestKit.h"
 
 using namespace Tavrin;
+using SceneTest::Press;
+using SceneTest::ReturningPlayer;
 
 namespace {
-
-// Taps the named button (or tab) of the layer where a finger would.
-void Press(Platform::HeadlessHost& host, Orvix::UI::UILayer& layer, const char* name) {
-    std::vector<Platform::Selectable*> buttons;
-    layer.GetObject().GetComponentsInChildren(buttons);
-    for (Platform::Selectable* b : buttons) {
-        if (b->GetObject().Name() != name) continue;
-        Platform::Vector3 c[4];
-        b->GetObject().GetComponent<Platform::RectTransform>()->GetWorldCorners(c);
-        host.Tap((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
-        host.Step(3);
-        return;
-    }
-    ADD_FAILURE() << "no button " << name;
-}
 
 int g_skinMessages = 0;
 void OnSkin() { ++g_skinMessages; }
 
-// A returning player's profile (past the first-run guide, which would cover the lobby) in a fresh
-// data directory; `prepare` gives it what the case needs.
-Platform::HeadlessConfig ReturningPlayer(const TestSupport::TempDir& data, const std::function<void(Player&)>& prepare) {
-    Platform::Debug::SetStderrEnabled(false);
-    Platform::HeadlessConfig config;
-    config.dataDir = data.Path();
-    Player::ResetInstance();
-    LobbySubscene::ResetFirstOpen();
-    Player* returning = Player::Create(data.File("player.dat"));
-    prepare(*returning);
-    EXPECT_TRUE(returning->Save());
-    Player::ResetInstance();
-    return config;
-}
-
 TEST(Shop, ThroughTheLobbyTheCarouselStopsAtItsEndsAndEquipsOnlyOwnedSkins) {
     TestSupport::TempDir data;
-    Platform::HeadlessHost host(ReturningPlayer(data, [](Player& p) {
-        p.AddPet(0);
-        p.SetPet(0);
-    }));
+    Platform::HeadlessHost host(ReturningPlayer(data));
     GameScene scene = GameScene::Build();
     host.Step(2);
     auto* ui = Orvix::UI::UIManager::Instance();
@@ -149,7 +119,7 @@ TEST(Shop, TheCarouselStandsInARowTheCameraGlidesToTheFocusAndEquippingMovesTheS
         EXPECT_FLOAT_EQ(element->GetTransform().LocalPosition().x, -ShopSubscene::ELEMENT_DISTANCE * static_cast<float>(i));
         const Pet* pet = element->GetComponent<Pet>();
         ASSERT_NE(pet, nullptr);
-        EXPECT_EQ(pet->GetColor().r, i == 2 ? 1.f : 0.f) << "pet " << i;
+        EXPECT_EQ(pet->GetColor().r, i == 0 || i == 2 ? 1.f : 0.f) << "pet " << i << ": owned ones in colour";
         EXPECT_EQ(pet->IsActivated(), i == 2) << "only the equipped pet in front is live";
     }
     EXPECT_EQ(shop->FocusedIndex(), 2);
