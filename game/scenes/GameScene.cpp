@@ -18,6 +18,7 @@
 #include "game/screens/RoundDialogs.h"
 #include "game/screens/Screens.h"
 #include "framework/ui/UIManager.h"
+#include "game/screens/SaveFailureNotice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneManager.h"
@@ -68,6 +69,7 @@ T* AddSubscene(Platform::Transform* parent, const char* objectName, const char* 
 
 void GameScene::RegisterScreens() {
     Screens::RegisterTemplates();
+    SaveFailureNotice::Install();
     HudPlay::RegisterTemplate();
     UIContinue::RegisterTemplate();
     UIResult::RegisterTemplate();

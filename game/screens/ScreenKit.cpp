@@ -57,10 +57,9 @@ Image* DialogPanel(Object& root, const Vector2& size) {
 }
 
 bool SaveOrTell(Player& player) {
-    if (player.Save()) return true;
-    UIMessageBox::Show(Orvix::Table::TextTable::Localize("noti"), Orvix::Table::TextTable::Localize("save_failed"),
-                       Orvix::Table::TextTable::Localize("ok"), nullptr);
-    return false;
+    // A failed save reaches the save-failure notice, which tells the player once for all the
+    // saves that fail after it.
+    return player.Save();
 }
 
 Transform* PanelTransform(Image* panel) { return &panel->GetTransform(); }

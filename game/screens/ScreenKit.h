@@ -51,8 +51,9 @@ T* Present() {
 
 void PlaySound(const char* name);
 
-// Saves the profile; when that fails the player is told at once. What they got stays theirs in
-// memory and reaches the disk with the next save that works. False when it failed.
+// Saves the profile; when that fails the player is told (once, by SaveFailureNotice, however
+// many saves fail). What they got stays theirs in memory and reaches the disk with the next save
+// that works. False when it failed.
 bool SaveOrTell(Tavrin::Player& player);
 
 // The click sound plays before the action, once per click.

@@ -19,9 +19,10 @@ const char* const FONT_PATHS[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
-// Open fonts by pixel size; fonts stay open for the process, as the sizes used are few.
+// Open fonts by pixel size; fonts stay open for the process, as the sizes used are few. The
+// list is never destroyed, so the fonts stay reachable to the end instead of outliving it.
 TTF_Font* FontOfSize(int pixels) {
-    static std::vector<std::pair<int, TTF_Font*>> s_fonts;
+    static auto& s_fonts = *new std::vector<std::pair<int, TTF_Font*>>();
     static bool s_failed = false;
     for (const auto& [size, font] : s_fonts) {
         if (size == pixels) return font;

@@ -22,6 +22,7 @@ void Report(std::string_view what, const std::string& path, const std::string& r
     State& state = Current();
     ++state.failures;
     if (state.reported.count(what) != 0) return;
+    const bool firstFailing = state.reported.empty();
     state.reported.emplace(what);
     const std::string message = "tavrin: " + std::string(what) + " could not be saved to " + path + " (" + reason +
                                 "). Your progress is kept while the game runs; free some disk space or make the "
@@ -34,7 +35,7 @@ void Report(std::string_view what, const std::string& path, const std::string& r
         std::fprintf(stderr, "%s\n", message.c_str());
         Debug::LogError(message);
     }
-    if (state.listener) state.listener(message);
+    if (firstFailing && state.listener) state.listener(message);
 }
 
 void Succeeded(std::string_view what) {
@@ -43,6 +44,8 @@ void Succeeded(std::string_view what) {
 }
 
 int FailureCount() { return Current().failures; }
+
+bool Failing() { return !Current().reported.empty(); }
 
 void SetListener(Listener listener) { Current().listener = std::move(listener); }
 

@@ -3,7 +3,7 @@
 // told to the player. A full disk or a read-only data directory makes every later save fail as
 // well, so each kind of file is reported once until one of its saves succeeds again: one line on
 // standard error in words a player can act on (even when the log is silenced or its file cannot
-// be written either), and one call of the listener, where the window shows it in a message box.
+// be written either). The listener, where the window opens its message box, hears it once.
 // The progress itself stays in memory and is written by the next save that works.
 //
 // Headless runs end with a non-zero status when any save failed (FailureCount() > 0).
@@ -22,9 +22,13 @@ void Succeeded(std::string_view what);
 
 // Saves that failed since the start (or since Reset).
 int FailureCount();
+// Some kind's latest save failed.
+bool Failing();
 
-// Called with the player's message the first time each kind fails; empty to remove. The UI
-// shows it; without one only standard error and the log carry it.
+// Called with the player's message when saves start failing: the first failure while no kind
+// is failing, so the player is told once however many kinds fail together; again only after a
+// save of every kind that failed worked. Empty to remove. The window shows it in a message box;
+// without one only standard error and the log carry it.
 using Listener = std::function<void(const std::string& message)>;
 void SetListener(Listener listener);
 

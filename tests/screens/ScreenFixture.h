@@ -14,12 +14,14 @@
 #include "framework/table/TextTableFile.h"
 #include "game/progression/Player.h"
 #include "game/progression/PlayerClock.h"
+#include "game/screens/SaveFailureNotice.h"
 #include "game/screens/Screens.h"
 #include "framework/ui/UIManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/HeadlessHost.h"
 #include "platform/core/Object.h"
 #include "platform/services/PreferenceStore.h"
+#include "platform/services/SaveFailures.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -59,9 +61,14 @@ protected:
         Platform::Object* managers = Platform::Object::Create("Managers");
         ui = managers->AddComponent<Orvix::UI::UIManager>();
         Tavrin::Screens::RegisterTemplates();
+        // A failed save is told as in the game.
+        Platform::SaveFailures::Reset();
+        Tavrin::SaveFailureNotice::Install();
         host.Step();
     }
     void TearDown() override {
+        Tavrin::SaveFailureNotice::Uninstall();
+        Platform::SaveFailures::Reset();
         Platform::Engine::Current().SetTimeScale(1.f);
         Tavrin::Player::ResetInstance();
         Tavrin::PlayerClock::UseDevice();
