@@ -15,6 +15,7 @@
 #include "platform/services/DeviceCountry.h"
 #include "platform/services/PreferenceStore.h"
 #include "tests/scenes/GameServicesFixture.h"
+#include "tests/scenes/SceneTestKit.h"
 
 using namespace Tavrin;
 
@@ -53,7 +54,7 @@ protected:
         Start start;
         bot.onAnswer = [&start](const std::string& layer, const char* control) { start.answers.push_back(layer + "." + control); };
         GameScene::StartGame({}, [&](GameScene& built) { *scene = built; });
-        for (int frame = 0; frame < 1800 && !scene->main; ++frame) {
+        for (const SceneTest::LoadGuard guard; guard.Running() && !scene->main;) {
             host.Step(1);
             bot.Update();
             auto* ui = Orvix::UI::UIManager::IsValidInstance() ? Orvix::UI::UIManager::Instance() : nullptr;

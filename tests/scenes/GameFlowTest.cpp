@@ -21,6 +21,7 @@
 #include "platform/services/LocalLeaderboards.h"
 #include "tests/framework/LogCapture.h"
 #include "tests/scenes/GameServicesFixture.h"
+#include "tests/scenes/SceneTestKit.h"
 
 using namespace Tavrin;
 
@@ -61,7 +62,7 @@ TEST_F(GameFlowTest, TwentyRoundsFromAnEmptyDataDirectoryGoThroughTheScreensAndR
     GameScene::StartGame({}, [&](GameScene& built) { *scene = built; });
 
     // The intro, its bar, the fade, then the lobby with the first-run guide over it.
-    for (int frame = 0; frame < 600 && !scene->main; ++frame) host.Step(1);
+    for (const SceneTest::LoadGuard guard; guard.Running() && !scene->main;) host.Step(1);
     ASSERT_NE(scene->main, nullptr) << "the main scene was loaded";
     host.Step(1);
     Player* player = Player::Instance();

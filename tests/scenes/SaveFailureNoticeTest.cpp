@@ -25,6 +25,7 @@
 #include "platform/ui/Label.h"
 #include "tests/framework/LogCapture.h"
 #include "tests/scenes/GameServicesFixture.h"
+#include "tests/scenes/SceneTestKit.h"
 
 using namespace Tavrin;
 
@@ -102,7 +103,7 @@ TEST_F(SaveFailureNoticeTest, AReadOnlyDataDirectoryIsToldOnceAndAGoodSaveClears
     Platform::HeadlessHost host(config);
     std::shared_ptr<GameScene> scene = std::make_shared<GameScene>();
     GameScene::StartGame({}, [&](GameScene& built) { *scene = built; });
-    for (int frame = 0; frame < 600 && !scene->main; ++frame) Run(host, 1);
+    for (const SceneTest::LoadGuard guard; guard.Running() && !scene->main;) Run(host, 1);
     ASSERT_NE(scene->main, nullptr);
     Run(host, 120);
 

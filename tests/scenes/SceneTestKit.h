@@ -3,6 +3,7 @@
 // named control where a finger would put it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,17 @@
 #include "tests/framework/TempDir.h"
 
 namespace SceneTest {
+
+// Bounds a loop that steps the game until its main scene has loaded. The intro waits for its
+// worker thread, and headless frames are so fast that on a loaded machine the worker can take
+// any number of them: the bound is a minute of wall clock, only so a broken start cannot hang.
+class LoadGuard {
+public:
+    bool Running() const { return std::chrono::steady_clock::now() - m_start < std::chrono::minutes(1); }
+
+private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
 
 // Taps the named button (or tab, or switch) of the layer at its centre, then lets it act.
 inline void Press(Platform::HeadlessHost& host, Orvix::UI::UILayer& layer, const char* name) {
