@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "tests/framework/TempDir.h"
+#include "tests/scenes/SceneTestKit.h"
 
 using namespace Tavrin;
 
@@ -58,17 +59,7 @@ TEST(Quality, TheLobbyToggleChangesTheBoardsLookAtOnceAndTheStoredOptionAppliesF
     for (const bool storedOn : {true, false}) {
         SCOPED_TRACE(storedOn ? "stored on" : "stored off");
         TestSupport::TempDir data;
-        Platform::Debug::SetStderrEnabled(false);
-        Platform::HeadlessConfig config;
-        config.dataDir = data.Path();
-        Player::ResetInstance();
-        LobbySubscene::ResetFirstOpen();
-        // A returning player, whom the first-run guide no longer covers the lobby for.
-        Player* returning = Player::Create(data.File("player.dat"));
-        returning->AddPet(0);
-        returning->SetPet(0);
-        ASSERT_TRUE(returning->Save());
-        Player::ResetInstance();
+        const Platform::HeadlessConfig config = SceneTest::ReturningPlayer(data);
         Platform::PreferenceStore::Open(data.File("preferences"));
         Orvix::Options::SetQualityOn(storedOn);
         {
