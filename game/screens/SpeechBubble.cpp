@@ -17,9 +17,8 @@ SpeechBubble* SpeechBubble::Create() {
     Object* canvas = UI::CreateCanvas("SpeechBubbleCanvas", Vector2(1080.f, 1920.f), 0.5f, SORTING_ORDER);
     RectTransform* anchor = UI::CreateRect(&canvas->GetTransform(), "SpeechBubble", Vector2(0.f));
     auto* bubble = anchor->GetObject().AddComponent<SpeechBubble>();
+    // A panel is its face and its shadow under a clear rectangle, which stays clear.
     bubble->m_panel = UI::CreatePanel(&anchor->GetTransform(), Vector2(200.f, 100.f), 36.f, "Panel");
-    bubble->m_panel->SetColor(Color(1.f, 1.f, 1.f, 0.95f));
-    bubble->m_panel->SetShadow(18.f);
     bubble->m_panel->SetRaycastTarget(false);
     bubble->m_label = ScreenStyle::PanelLabel(&bubble->m_panel->GetTransform(), "", FONT_SIZE, Vector2(MAX_TEXT_WIDTH, 60.f));
     bubble->m_label->SetWrap(true);
