@@ -55,14 +55,8 @@ void BM_Game_PlayFrame(benchmark::State& state) {
         Orvix::SubsceneManager::Instance()->Activate("play");
         PlayStack& board = *scene.board.board;
         OffsetTapper tapper(board);
-        float side = 1.f;
-        const Block* last = nullptr;
         auto frame = [&] {
-            if (board.CurrentBlock() != last) {
-                last = board.CurrentBlock();
-                side = -side;
-            }
-            tapper.Update(0.015f * side);
+            tapper.UpdateAlternating(0.015f);
             host.Step(1);
         };
         while (board.Pieces().size() < static_cast<size_t>(PlayStack::MAX_VISIBLE_BLOCK) ||

@@ -30,8 +30,20 @@ public:
         }
     }
 
+    // Taps `offset` away from the block below, on alternate sides for each new block, so the
+    // tower stays trimmed a little yet never ends.
+    void UpdateAlternating(float offset) {
+        if (m_board.CurrentBlock() != m_last) {
+            m_last = m_board.CurrentBlock();
+            m_side = -m_side;
+        }
+        Update(offset * m_side);
+    }
+
 private:
     PlayStack& m_board;
+    const Block* m_last = nullptr;
+    float m_side = 1.f;
     Block* m_tapped = nullptr;
     bool m_pointerDown = false;
 };

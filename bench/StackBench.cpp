@@ -64,14 +64,8 @@ void BM_Round_FrameAtCap(benchmark::State& state) {
     tuning.m_blockSpeedDelta = 0.f;
     OffsetTapper tapper(board);
     board.StartGame();
-    float side = 1.f;
-    const Block* last = nullptr;
     auto frame = [&] {
-        if (board.CurrentBlock() != last) {
-            last = board.CurrentBlock();
-            side = -side;
-        }
-        tapper.Update(0.015f * side);
+        tapper.UpdateAlternating(0.015f);
         s.host.Step(1);
     };
     while (board.Pieces().size() < static_cast<size_t>(PlayStack::MAX_VISIBLE_BLOCK) ||
