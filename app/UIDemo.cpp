@@ -241,7 +241,9 @@ void RunScript(Script& s) {
                 s.probes["score"] = TopLeftRect(*score->GetObject().GetComponent<RectTransform>());
             }
             s.probes["screen"] = {{"width", Engine::Current().ScreenWidth()}, {"height", Engine::Current().ScreenHeight()}};
-            s.probes["drawCalls"] = Engine::Current().System<UISystem>().LastStats().drawCalls;
+            const UIStats& stats = Engine::Current().System<UISystem>().LastStats();
+            s.probes["drawCalls"] = stats.drawCalls;
+            s.probes["graphics"] = stats.graphics;
             std::ofstream(dir + "ui-demo.json") << s.probes.dump(2);
             s.step = 3;
             return;

@@ -1,14 +1,16 @@
 #include "platform/ui/UIDrawList.h"
 
-#include <algorithm>
-
 namespace Platform {
 
 void UIDrawPlan::Seal() {
     batches.clear();
     const uint32_t quads = QuadCount();
-    for (uint32_t first = 0; first < quads; first += MAX_QUADS_PER_BATCH) {
-        batches.push_back({first, std::min(MAX_QUADS_PER_BATCH, quads - first)});
+    for (uint32_t q = 0; q < quads; ++q) {
+        const auto page = static_cast<UIPage>(static_cast<uint8_t>(vertices[static_cast<size_t>(q) * 4].page + 0.5f));
+        if (batches.empty() || batches.back().page != page || batches.back().quadCount == MAX_QUADS_PER_BATCH) {
+            batches.push_back({q, 0, page});
+        }
+        ++batches.back().quadCount;
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// What the UI hands the GPU: one stream of quads for every canvas of the frame. Each vertex says
-// which atlas it samples (the sprite atlas, or the glyph atlas plain or blurred for soft
-// shadows), so images and labels interleave freely and still share one draw; a new draw starts
-// only when the stream outgrows one index range.
+// What the UI hands the GPU: one stream of quads for every canvas of the frame, in drawing order.
+// Each vertex says which atlas it samples (the sprite atlas, or the glyph atlas plain or blurred
+// for soft shadows). A draw covers one run of quads of the same page, so each pixel runs only the
+// shader its page needs: a software rasteriser runs every branch of a shader for every pixel, and
+// the blur's taps would otherwise be paid by every image and letter.
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct UIVertex {
 struct UIBatch {
     uint32_t firstQuad = 0;
     uint32_t quadCount = 0;
+    UIPage page = UIPage::Sprite;
 };
 
 struct UIDrawPlan {
@@ -38,7 +40,7 @@ struct UIDrawPlan {
         vertices.clear();
         batches.clear();
     }
-    // Cuts the stream into draws.
+    // Cuts the stream into draws: at each change of page, and where a run outgrows one index range.
     void Seal();
 };
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Debug.h"
@@ -20,40 +22,42 @@ const char* const UI_VERTEX = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_page;
 uniform vec2 u_Screen;
 out vec2 v_uv;
 out vec4 v_color;
-out float v_page;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    v_page = a_page;
     gl_Position = vec4(a_position / u_Screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Page 0 samples the sprite atlas, 1 the glyph atlas's coverage, 2 the same blurred (shadows).
+// One program per page (UI_PAGE is defined in front of it): the sprite atlas's colour, the glyph
+// atlas's coverage, or that coverage blurred by a 5x5 box for soft shadows. The blur takes nine
+// linear taps: a tap halfway between two texels weighs both alike, so per axis taps at -1.5, 0 and
+// +1.5 texels, weighted 2/5, 1/5 and 2/5, give each of the five texels its 1/5.
 const char* const UI_FRAGMENT = R"(
 in vec2 v_uv;
 in vec4 v_color;
-in float v_page;
-uniform sampler2D u_Sprites;
-uniform sampler2D u_Glyphs;
-uniform float u_GlyphTexel;
+uniform sampler2D u_Atlas;
+uniform float u_Texel;
 out vec4 o_color;
 void main() {
-    if (v_page < 0.5) {
-        o_color = texture(u_Sprites, v_uv) * v_color;
-    } else if (v_page < 1.5) {
-        o_color = vec4(v_color.rgb, v_color.a * texture(u_Glyphs, v_uv).r);
-    } else {
-        float a = 0.0;
-        for (int y = -2; y <= 2; ++y) {
-            for (int x = -2; x <= 2; ++x) a += texture(u_Glyphs, v_uv + vec2(float(x), float(y)) * u_GlyphTexel).r;
+#if UI_PAGE == 0
+    o_color = texture(u_Atlas, v_uv) * v_color;
+#elif UI_PAGE == 1
+    o_color = vec4(v_color.rgb, v_color.a * texture(u_Atlas, v_uv).r);
+#else
+    const vec3 offsets = vec3(-1.5, 0.0, 1.5);
+    const vec3 weights = vec3(0.4, 0.2, 0.4);
+    float a = 0.0;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            a += weights[x] * weights[y] * texture(u_Atlas, v_uv + vec2(offsets[x], offsets[y]) * u_Texel).r;
         }
-        o_color = vec4(v_color.rgb, v_color.a * a / 25.0);
     }
+    o_color = vec4(v_color.rgb, v_color.a * a);
+#endif
 }
 )";
 
@@ -73,7 +77,9 @@ std::unique_ptr<UIRenderer> UIRenderer::Create() {
 }
 
 UIRenderer::~UIRenderer() {
-    if (m_program) glDeleteProgram(m_program);
+    for (const PageProgram& program : m_programs) {
+        if (program.id) glDeleteProgram(program.id);
+    }
     glDeleteVertexArrays(1, &m_vao);
     glDeleteBuffers(1, &m_vbo);
     glDeleteBuffers(1, &m_ibo);
@@ -83,15 +89,20 @@ UIRenderer::~UIRenderer() {
 
 bool UIRenderer::Build() {
     const bool desktop = epoxy_is_desktop_gl();
-    m_program = GLDevice::Compile(UI_VERTEX, UI_FRAGMENT, desktop);
-    if (!m_program) {
-        Debug::LogError("The UI shader program could not be built; the UI is not drawn");
-        return false;
+    for (size_t page = 0; page < m_programs.size(); ++page) {
+        const std::string fragment = fmt::format("#define UI_PAGE {}\n{}", page, UI_FRAGMENT);
+        PageProgram& program = m_programs[page];
+        program.id = GLDevice::Compile(UI_VERTEX, fragment.c_str(), desktop);
+        if (!program.id) {
+            Debug::LogError("The UI shader program could not be built; the UI is not drawn");
+            return false;
+        }
+        program.screen = glGetUniformLocation(program.id, "u_Screen");
+        program.texel = glGetUniformLocation(program.id, "u_Texel");
+        glUseProgram(program.id);
+        glUniform1i(glGetUniformLocation(program.id, "u_Atlas"), 0);
     }
-    m_screen = glGetUniformLocation(m_program, "u_Screen");
-    m_sprites = glGetUniformLocation(m_program, "u_Sprites");
-    m_glyphs = glGetUniformLocation(m_program, "u_Glyphs");
-    m_glyphTexel = glGetUniformLocation(m_program, "u_GlyphTexel");
+    glUseProgram(0);
 
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
@@ -105,8 +116,6 @@ bool UIRenderer::Build() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UIVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, page)));
     // Every quad is two triangles of its four corners: one index buffer serves every draw.
     std::vector<uint16_t> indices(static_cast<size_t>(UIDrawPlan::MAX_QUADS_PER_BATCH) * 6);
     for (uint32_t q = 0; q < UIDrawPlan::MAX_QUADS_PER_BATCH; ++q) {
@@ -163,15 +172,11 @@ void UIRenderer::Draw(const UIDrawPlan& plan) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_program);
-    glUniform2f(m_screen, static_cast<float>(plan.screenWidth), static_cast<float>(plan.screenHeight));
-    glUniform1f(m_glyphTexel, 1.f / static_cast<float>(FontLibrary::ATLAS_SIZE));
-    glUniform1i(m_sprites, 0);
-    glUniform1i(m_glyphs, 1);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_spriteTexture);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m_glyphTexture);
+    for (const PageProgram& program : m_programs) {
+        glUseProgram(program.id);
+        glUniform2f(program.screen, static_cast<float>(plan.screenWidth), static_cast<float>(plan.screenHeight));
+        glUniform1f(program.texel, 1.f / static_cast<float>(FontLibrary::ATLAS_SIZE));
+    }
     glActiveTexture(GL_TEXTURE0);
 
     glBindVertexArray(m_vao);
@@ -182,6 +187,7 @@ void UIRenderer::Draw(const UIDrawPlan& plan) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vboBytes), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.vertices.data());
+    std::optional<UIPage> page;
     for (const UIBatch& batch : plan.batches) {
         // Each batch starts its vertices at its own offset so 16-bit indices reach them all.
         const GLintptr offset = static_cast<GLintptr>(batch.firstQuad) * 4 * sizeof(UIVertex);
@@ -189,7 +195,11 @@ void UIRenderer::Draw(const UIDrawPlan& plan) {
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(UIVertex, x)));
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(UIVertex, u)));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offset + offsetof(UIVertex, color)));
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(UIVertex, page)));
+        if (batch.page != page) {
+            page = batch.page;
+            glUseProgram(m_programs[static_cast<size_t>(*page)].id);
+            glBindTexture(GL_TEXTURE_2D, page == UIPage::Sprite ? m_spriteTexture : m_glyphTexture);
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
     }
     glBindVertexArray(0);

@@ -1,10 +1,10 @@
 #pragma once
-// The GPU side of the UI pass: draws a frame's quad stream over the picture the cameras left,
-// with both atlases bound at once, in as many draws as the plan has batches (one for any
-// ordinary screen). Atlases are uploaded when they change: the glyph atlas only in the rows that
+// The GPU side of the UI pass: draws a frame's quad stream over the picture the cameras left, in
+// as many draws as the plan has batches, each with the program and atlas of its page. Atlases are uploaded when they change: the glyph atlas only in the rows that
 // got new glyphs. OpenGL ES 3.0-level calls on the current context.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -27,8 +27,11 @@ private:
     bool Build();
     void UploadAtlases();
 
-    GLuint m_program = 0;
-    GLint m_screen = -1, m_sprites = -1, m_glyphs = -1, m_glyphTexel = -1;
+    struct PageProgram {
+        GLuint id = 0;
+        GLint screen = -1, texel = -1;
+    };
+    std::array<PageProgram, 3> m_programs;  // by UIPage
     GLuint m_vao = 0, m_vbo = 0, m_ibo = 0;
     size_t m_vboBytes = 0;
     GLuint m_spriteTexture = 0, m_glyphTexture = 0;

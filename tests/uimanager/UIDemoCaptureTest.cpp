@@ -51,12 +51,16 @@ protected:
     static inline nlohmann::json s_probes;
 };
 
-TEST_F(UIDemoCapture, TheDemoWritesBothPicturesInOneDraw) {
+TEST_F(UIDemoCapture, TheDemoWritesBothPicturesAndGraphicsShareDraws) {
     ASSERT_EQ(s_status, 0) << Log();
     ASSERT_TRUE(std::filesystem::exists(s_dir / "ui-hud.jpg")) << Log();
     ASSERT_TRUE(std::filesystem::exists(s_dir / "ui-dialog.jpg")) << Log();
     ASSERT_TRUE(s_probes.is_object()) << Log();
-    EXPECT_EQ(s_probes["drawCalls"].get<int>(), 1) << "the whole UI, HUD and dialog, is one draw";
+    // A draw per run of one atlas page: images and labels next to each other in drawing order
+    // share their draws, so there are fewer draws than graphics.
+    const int draws = s_probes["drawCalls"].get<int>(), graphics = s_probes["graphics"].get<int>();
+    EXPECT_GE(draws, 2) << "images and labels sample different pages";
+    EXPECT_LT(draws, graphics) << draws << " draws for " << graphics << " graphics";
 }
 
 TEST_F(UIDemoCapture, TheDialogIsDrawnOverTheHudAndTheScrimDimsTheBoard) {
