@@ -172,7 +172,7 @@ Button* RowButton(Transform* parent, const std::string& text, float y) {
 }
 
 void RegisterFloatingLabel() {
-    if (Templates::Find(FLOAT_LABEL_TEMPLATE)) return;
+    if (Templates::Has(FLOAT_LABEL_TEMPLATE)) return;
     Templates::Register(FLOAT_LABEL_TEMPLATE, [](Object& root) {
         auto* rect = root.AddComponent<RectTransform>();
         rect->Place(Vector2(0.5f), Vector2(0.f), Vector2(220.f, 80.f));

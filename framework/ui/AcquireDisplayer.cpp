@@ -23,7 +23,7 @@ const AcquireDisplayer::Item* AcquireDisplayer::FindItem(std::string_view itemNa
 }
 
 void AcquireDisplayer::RegisterRoundIcon(const std::string& path, const Platform::Color& color, float diameter) {
-    if (Platform::Templates::Find(path)) return;
+    if (Platform::Templates::Has(path)) return;
     Platform::Templates::Register(path, [color, diameter](Platform::Object& root) {
         Platform::SpriteAtlas& atlas = Platform::SpriteAtlas::Shared();
         const Platform::Vector2 size(diameter);

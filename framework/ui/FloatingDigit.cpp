@@ -9,7 +9,7 @@
 namespace Orvix::UI {
 
 void FloatingDigit::RegisterDefaultTemplate() {
-    if (Platform::Templates::Find(DEFAULT_TEMPLATE)) return;
+    if (Platform::Templates::Has(DEFAULT_TEMPLATE)) return;
     Platform::Templates::Register(DEFAULT_TEMPLATE, [](Platform::Object& root) {
         auto* label = root.AddComponent<Platform::Label>();
         label->SetStyle(Platform::FontStyle::Display);

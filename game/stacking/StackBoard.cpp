@@ -265,7 +265,8 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     Orvix::UI::AcquireDisplayer::RegisterRoundIcon(GAME_POINT_ICON_TEMPLATE, Color(1.f, 0.78f, 0.22f, 1.f));
     auto* acquire = managers->AddComponent<Orvix::UI::AcquireDisplayer>();
     acquire->m_items.push_back({"gamepoints", Platform::Templates::Find(GAME_POINT_ICON_TEMPLATE), nullptr});
-    managers->AddComponent<Orvix::SystemConfigure>();
+    // The intro starts the game's own; the bare board (demos, tests) has none yet.
+    if (!Orvix::SystemConfigure::IsValidInstance()) managers->AddComponent<Orvix::SystemConfigure>();
     auto* pets = managers->AddComponent<PetManager>();
     // The pets file is read once a run: its templates outlive any one scene.
     static const PetCatalog s_pets = PetCatalog::Load();

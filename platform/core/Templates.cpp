@@ -39,6 +39,8 @@ const Template* Templates::Find(const std::string& path) {
     return it->second.get();
 }
 
+bool Templates::Has(const std::string& path) { return Registry().count(path) != 0; }
+
 Object* Instantiate(const Template& recipe, Transform* parent) {
     Object* root = Object::Create(recipe.name, parent);
     Engine::Current().BeginBuild(*root);

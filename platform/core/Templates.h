@@ -23,6 +23,8 @@ public:
     static void Register(const std::string& path, std::function<void(Object& root)> build);
     // Null (and a logged error) when nothing is registered under the path.
     static const Template* Find(const std::string& path);
+    // Whether a recipe is registered, for code that registers its own once; logs nothing.
+    static bool Has(const std::string& path);
 };
 
 Object* Instantiate(const Template& recipe, Transform* parent = nullptr);

@@ -226,6 +226,12 @@ TEST_F(GameFlowTest, TwentyRoundsFromAnEmptyDataDirectoryGoThroughTheScreensAndR
     EXPECT_TRUE(saved->HasPet(firstPet));
     EXPECT_EQ(saved->IsRated(), rateQuestions > 0);
     EXPECT_EQ(rateQuestions, 1) << "asked once in 20 rounds";
+
+    // A good session logs no error and no duplicated singleton: either would hide a real one.
+    for (const TestSupport::LoggedLine& line : log.Lines()) {
+        EXPECT_NE(line.severity, Platform::Debug::Severity::Error) << line.text;
+        EXPECT_EQ(line.text.find("Already allocated instance"), std::string::npos) << line.text;
+    }
 }
 
 }  // namespace
