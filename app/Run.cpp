@@ -75,6 +75,11 @@ public:
         std::printf("frame-stats after the first frame: longest %.3f ms (frame %d), %d frames over %.0f ms\n",
                     s.longestAfterFirstMs, s.longestAfterFirstFrame, s.framesOverLimitAfterFirst,
                     Platform::FrameStats::HITCH_LIMIT_MS);
+        if (const std::vector<int> slow = m_stats.SlowFrames(8); !slow.empty()) {
+            std::printf("frame-stats frames over %.0f ms:", Platform::FrameStats::HITCH_LIMIT_MS);
+            for (const int frame : slow) std::printf(" %d (%.1f ms)", frame, m_stats.Milliseconds(frame));
+            std::printf("\n");
+        }
         std::printf("frame-stats peak RSS %.1f MiB", peak);
         if (m_quarters == 4) {
             std::printf(" (by quarters of the run: %.1f / %.1f / %.1f / %.1f MiB)", m_quarterPeaks[0], m_quarterPeaks[1],

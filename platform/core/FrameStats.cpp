@@ -63,6 +63,14 @@ FrameStatsSummary FrameStats::Summarise(double limitMs) const {
     return s;
 }
 
+std::vector<int> FrameStats::SlowFrames(size_t most, double limitMs) const {
+    std::vector<int> frames;
+    for (size_t i = 1; i < m_seconds.size() && frames.size() < most; ++i) {
+        if (m_seconds[i] * 1000.0 > limitMs) frames.push_back(static_cast<int>(i));
+    }
+    return frames;
+}
+
 double FrameStats::ResidentMiB() { return StatusMiB("VmRSS"); }
 double FrameStats::PeakResidentMiB() { return StatusMiB("VmHWM"); }
 

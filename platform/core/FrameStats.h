@@ -31,6 +31,10 @@ public:
     void Add(double seconds) { m_seconds.push_back(seconds); }
     size_t Count() const { return m_seconds.size(); }
     FrameStatsSummary Summarise(double limitMs = HITCH_LIMIT_MS) const;
+    // The first `most` frames after the first that overran the limit, by index, so a hitch can be
+    // found again in a replayed run.
+    std::vector<int> SlowFrames(size_t most, double limitMs = HITCH_LIMIT_MS) const;
+    double Milliseconds(int frame) const { return m_seconds[static_cast<size_t>(frame)] * 1000.0; }
 
     // Resident memory of this process in MiB: now, and the highest it has been. 0 where the
     // system does not tell.

@@ -39,6 +39,8 @@ TEST(FrameStats, OneSlowFrameInAHundredIsTheP99AndTheFirstFrameIsKeptApart) {
     EXPECT_DOUBLE_EQ(s.longestAfterFirstMs, 40.0);
     EXPECT_EQ(s.longestAfterFirstFrame, 120);
     EXPECT_EQ(s.framesOverLimitAfterFirst, 2);
+    EXPECT_EQ(stats.SlowFrames(8), (std::vector<int>{120, 150}));
+    EXPECT_EQ(stats.SlowFrames(1), (std::vector<int>{120}));
     EXPECT_NEAR(s.totalSeconds, 0.250 + 2 * 0.040 + 197 * 0.004, 1e-9);
 }
 
