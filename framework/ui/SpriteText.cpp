@@ -33,8 +33,9 @@ const Platform::Sprite* MakeGlyphSprite(const std::string& name, uint32_t codepo
     std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 0);
     for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
     const std::vector<uint8_t>& glyphs = fonts.AtlasPixels();
-    const int ax = static_cast<int>(std::lround(glyph->u0 * Platform::FontLibrary::ATLAS_SIZE));
-    const int ay = static_cast<int>(std::lround(glyph->v0 * Platform::FontLibrary::ATLAS_SIZE));
+    const int side = fonts.AtlasSize();
+    const int ax = static_cast<int>(std::lround(glyph->u0 * static_cast<float>(side)));
+    const int ay = static_cast<int>(std::lround(glyph->v0 * static_cast<float>(side)));
     // Both atlases store rows bottom first; the glyph's top edge is `top` above the baseline.
     const int baselineFromBottom = metrics.descent;
     for (int row = 0; row < glyph->height; ++row) {          // row 0: the bitmap's bottom row
@@ -43,7 +44,7 @@ const Platform::Sprite* MakeGlyphSprite(const std::string& name, uint32_t codepo
         for (int col = 0; col < glyph->width; ++col) {
             const int x = glyph->left + col;
             if (x < 0 || x >= w) continue;
-            const uint8_t coverage = glyphs[static_cast<size_t>(ay + row) * Platform::FontLibrary::ATLAS_SIZE + ax + col];
+            const uint8_t coverage = glyphs[static_cast<size_t>(ay + row) * side + ax + col];
             rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] = coverage;
         }
     }

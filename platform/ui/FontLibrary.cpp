@@ -52,7 +52,7 @@ FontLibrary& FontLibrary::Shared() {
     return *s_library;
 }
 
-FontLibrary::FontLibrary() : m_config(FontConfig::Default()), m_atlas(static_cast<size_t>(ATLAS_SIZE) * ATLAS_SIZE, 0) {
+FontLibrary::FontLibrary() : m_config(FontConfig::Default()), m_atlas(static_cast<size_t>(MIN_ATLAS_SIZE) * MIN_ATLAS_SIZE, 0) {
     m_glyphs.reserve(4096);
     m_metrics.reserve(128);
 }
@@ -85,17 +85,23 @@ void FontLibrary::Reset() {
     m_metrics.clear();
     for (auto& chain : m_chains) chain.clear();
     for (bool& reported : m_reportedEmpty) reported = false;
-    ClearAtlas();
+    ClearAtlas(m_atlasSize);
 }
 
-void FontLibrary::ClearAtlas() {
-    std::fill(m_atlas.begin(), m_atlas.end(), uint8_t{0});
+void FontLibrary::ClearAtlas(int size) {
+    if (size != m_atlasSize) {
+        m_atlasSize = size;
+        m_atlas.assign(static_cast<size_t>(size) * size, uint8_t{0});
+        m_atlas.shrink_to_fit();
+    } else {
+        std::fill(m_atlas.begin(), m_atlas.end(), uint8_t{0});
+    }
     m_shelfX = m_shelfY = m_shelfHeight = 0;
     for (auto& [key, glyph] : m_glyphs) glyph.rasterized = false;
     ++m_generation;
     ++m_atlasVersion;
     m_dirtyFirst = 0;
-    m_dirtyLast = ATLAS_SIZE - 1;
+    m_dirtyLast = m_atlasSize - 1;
 }
 
 bool FontLibrary::TakeDirtyRows(int& first, int& last) {
@@ -256,8 +262,10 @@ const GlyphInfo* FontLibrary::Glyph(FontStyle style, int pixels, uint32_t codepo
     if (bitmap && !glyph.rasterized) {
         const uint32_t drawn = glyph.missing ? REPLACEMENT : codepoint;
         if (!Rasterize(glyph, drawn, pixels)) {
-            // The atlas is full: empty it and try once more; labels see the new generation.
-            ClearAtlas();
+            // The atlas is full: empty it, larger while it may grow, and try once more; labels
+            // see the new generation. Growing at the first fill keeps a screen whose glyphs do
+            // not fit the small side from emptying the atlas on every frame.
+            ClearAtlas(std::min(m_atlasSize * 2, MAX_ATLAS_SIZE));
             Rasterize(glyph, drawn, pixels);
         }
     }
@@ -308,10 +316,10 @@ bool FontLibrary::Rasterize(GlyphInfo& glyph, uint32_t codepoint, int pixels) {
             glyph.height = static_cast<int16_t>(h + GLYPH_PADDING * 2);
             // Atlas rows run bottom first: the bitmap's top row goes highest.
             for (int row = 0; row < h; ++row) {
-                uint8_t* dst = &m_atlas[static_cast<size_t>(ay + GLYPH_PADDING + (h - 1 - row)) * ATLAS_SIZE + ax + GLYPH_PADDING];
+                uint8_t* dst = &m_atlas[static_cast<size_t>(ay + GLYPH_PADDING + (h - 1 - row)) * m_atlasSize + ax + GLYPH_PADDING];
                 for (int col = 0; col < w; ++col) dst[col] = alphaAt(x0 + col, y0 + row);
             }
-            constexpr float k = 1.f / static_cast<float>(ATLAS_SIZE);
+            const float k = 1.f / static_cast<float>(m_atlasSize);
             glyph.u0 = static_cast<float>(ax) * k;
             glyph.v0 = static_cast<float>(ay) * k;
             glyph.u1 = static_cast<float>(ax + glyph.width) * k;
@@ -327,13 +335,13 @@ bool FontLibrary::Rasterize(GlyphInfo& glyph, uint32_t codepoint, int pixels) {
 }
 
 bool FontLibrary::Allocate(int width, int height, int& x, int& y) {
-    if (width > ATLAS_SIZE || height > ATLAS_SIZE) return false;
-    if (m_shelfX + width > ATLAS_SIZE) {
+    if (width > m_atlasSize || height > m_atlasSize) return false;
+    if (m_shelfX + width > m_atlasSize) {
         m_shelfY += m_shelfHeight;
         m_shelfX = 0;
         m_shelfHeight = 0;
     }
-    if (m_shelfY + height > ATLAS_SIZE) return false;
+    if (m_shelfY + height > m_atlasSize) return false;
     x = m_shelfX;
     y = m_shelfY;
     m_shelfX += width;

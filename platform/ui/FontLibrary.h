@@ -8,8 +8,9 @@
 // with one warning; a chain with no face at all leaves its labels blank (one error).
 //
 // Glyphs are rendered once per style, pixel size and code point into one single-channel atlas
-// that every label shares; when the atlas is full it is emptied and refilled by what is drawn
-// next (its generation tells labels to rebuild).
+// that every label shares. It starts at a side that holds a whole session of any language's
+// screens; when it is full it is emptied and refilled by what is drawn next, at twice the side
+// until that reaches the largest (its generation tells labels to rebuild).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,7 +51,9 @@ struct FontConfig {
 
 class FontLibrary {
 public:
-    static constexpr int ATLAS_SIZE = 2048;
+    // The atlas and the GPU's copy of it hold side * side bytes each.
+    static constexpr int MIN_ATLAS_SIZE = 1024;
+    static constexpr int MAX_ATLAS_SIZE = 2048;
     static constexpr int GLYPH_PADDING = 3;  // room for the soft shadow's blur
     static constexpr int MIN_PIXELS = 4;
     static constexpr int MAX_PIXELS = 256;
@@ -79,7 +82,9 @@ public:
     // Paths of the faces that loaded, in chain order.
     std::vector<std::string> LoadedFaces(FontStyle style);
 
+    // Rows of AtlasSize() bytes, bottom first.
     const std::vector<uint8_t>& AtlasPixels() const { return m_atlas; }
+    int AtlasSize() const { return m_atlasSize; }
     uint64_t AtlasVersion() const { return m_atlasVersion; }
     // Rows changed since the GPU copy was last told (bottom-first row numbers, inclusive).
     bool TakeDirtyRows(int& first, int& last);
@@ -93,7 +98,7 @@ private:
     _TTF_Font* FontOf(int face, int pixels);
     bool Rasterize(GlyphInfo& glyph, uint32_t codepoint, int pixels);
     bool Allocate(int width, int height, int& x, int& y);
-    void ClearAtlas();
+    void ClearAtlas(int size);
 
     FontConfig m_config;
     bool m_korean = false;
@@ -102,6 +107,7 @@ private:
     bool m_reportedEmpty[FONT_STYLE_COUNT] = {};
     std::unordered_map<uint64_t, GlyphInfo> m_glyphs;
     std::unordered_map<uint64_t, FontMetrics> m_metrics;
+    int m_atlasSize = MIN_ATLAS_SIZE;
     std::vector<uint8_t> m_atlas;
     int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
     uint64_t m_atlasVersion = 1;

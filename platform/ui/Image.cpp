@@ -134,9 +134,9 @@ void Image::BuildSliced(std::vector<UIVertex>& out, const UIRect& rect, const Sp
     }
     const float xs[4] = {rect.x, rect.x + left, rect.x + rect.width - right, rect.x + rect.width};
     const float ys[4] = {rect.y, rect.y + bottom, rect.y + rect.height - top, rect.y + rect.height};
-    constexpr float k = 1.f / static_cast<float>(SpriteAtlas::SIZE);
-    const float us[4] = {sprite.uv.x, (sprite.x + sprite.border.x) * k, (sprite.x + sprite.width - sprite.border.z) * k, sprite.uv.z};
-    const float vs[4] = {sprite.uv.y, (sprite.y + sprite.border.y) * k, (sprite.y + sprite.height - sprite.border.w) * k, sprite.uv.w};
+    constexpr float ku = 1.f / static_cast<float>(SpriteAtlas::WIDTH), kv = 1.f / static_cast<float>(SpriteAtlas::HEIGHT);
+    const float us[4] = {sprite.uv.x, (sprite.x + sprite.border.x) * ku, (sprite.x + sprite.width - sprite.border.z) * ku, sprite.uv.z};
+    const float vs[4] = {sprite.uv.y, (sprite.y + sprite.border.y) * kv, (sprite.y + sprite.height - sprite.border.w) * kv, sprite.uv.w};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] - xs[col] <= 0.f || ys[row + 1] - ys[row] <= 0.f) continue;

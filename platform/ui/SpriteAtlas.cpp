@@ -51,14 +51,14 @@ SpriteAtlas& SpriteAtlas::Shared() {
     return s_atlas;
 }
 
-SpriteAtlas::SpriteAtlas() : m_pixels(static_cast<size_t>(SIZE) * SIZE * 4, 0) { Generate(); }
+SpriteAtlas::SpriteAtlas() : m_pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4, 0) { Generate(); }
 
 void SpriteAtlas::Generate() {
     const std::vector<uint8_t> white(8 * 8 * 4, 255);
     m_white = Add("White", 8, 8, white.data());
     // Sample only the middle of the block so filtering never reaches its neighbours.
-    const_cast<Sprite*>(m_white)->uv = Vector4((m_white->x + 3.f) / SIZE, (m_white->y + 3.f) / SIZE,
-                                                (m_white->x + 5.f) / SIZE, (m_white->y + 5.f) / SIZE);
+    const_cast<Sprite*>(m_white)->uv = Vector4((m_white->x + 3.f) / WIDTH, (m_white->y + 3.f) / HEIGHT,
+                                                (m_white->x + 5.f) / WIDTH, (m_white->y + 5.f) / HEIGHT);
 
     const float r = static_cast<float>(ROUNDED_RADIUS);
     const int side = ROUNDED_RADIUS * 2 + 4;
@@ -95,13 +95,13 @@ const Sprite* SpriteAtlas::Find(std::string_view name) const {
 }
 
 bool SpriteAtlas::Allocate(int width, int height, int& x, int& y) {
-    if (width + PADDING > SIZE || height + PADDING > SIZE) return false;
-    if (m_shelfX + width + PADDING > SIZE) {
+    if (width + PADDING > WIDTH || height + PADDING > HEIGHT) return false;
+    if (m_shelfX + width + PADDING > WIDTH) {
         m_shelfY += m_shelfHeight;
         m_shelfX = 0;
         m_shelfHeight = 0;
     }
-    if (m_shelfY + height + PADDING > SIZE) return false;
+    if (m_shelfY + height + PADDING > HEIGHT) return false;
     x = m_shelfX;
     y = m_shelfY;
     m_shelfX += width + PADDING;
@@ -118,7 +118,7 @@ const Sprite* SpriteAtlas::Add(const std::string& name, int width, int height, c
         return nullptr;
     }
     for (int row = 0; row < height; ++row) {
-        std::memcpy(&m_pixels[(static_cast<size_t>(y + row) * SIZE + x) * 4], rgba + static_cast<size_t>(row) * width * 4,
+        std::memcpy(&m_pixels[(static_cast<size_t>(y + row) * WIDTH + x) * 4], rgba + static_cast<size_t>(row) * width * 4,
                     static_cast<size_t>(width) * 4);
     }
     auto sprite = std::make_unique<Sprite>();
@@ -128,9 +128,9 @@ const Sprite* SpriteAtlas::Add(const std::string& name, int width, int height, c
     sprite->width = width;
     sprite->height = height;
     sprite->border = border;
-    constexpr float k = 1.f / static_cast<float>(SIZE);
-    sprite->uv = Vector4(static_cast<float>(x) * k, static_cast<float>(y) * k, static_cast<float>(x + width) * k,
-                         static_cast<float>(y + height) * k);
+    constexpr float ku = 1.f / static_cast<float>(WIDTH), kv = 1.f / static_cast<float>(HEIGHT);
+    sprite->uv = Vector4(static_cast<float>(x) * ku, static_cast<float>(y) * kv, static_cast<float>(x + width) * ku,
+                         static_cast<float>(y + height) * kv);
     m_sprites.push_back(std::move(sprite));
     ++m_version;
     return m_sprites.back().get();

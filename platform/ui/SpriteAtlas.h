@@ -28,7 +28,10 @@ struct Sprite {
 
 class SpriteAtlas {
 public:
-    static constexpr int SIZE = 1024;
+    // Wide enough for the generated shapes and a set of large digits side by side, and only as
+    // tall as they need with room to spare: the atlas and its GPU copy are 4 bytes a texel.
+    static constexpr int WIDTH = 1024;
+    static constexpr int HEIGHT = 512;
     static constexpr int ROUNDED_RADIUS = 64;  // texels of the rounded rectangle's corner
     static constexpr int SHADOW_BLUR = 40;     // texels the shadow fades over beyond the corner
 

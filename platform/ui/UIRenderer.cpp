@@ -138,7 +138,7 @@ void UIRenderer::UploadAtlases() {
     if (sprites.Version() != m_spriteVersion) {
         glBindTexture(GL_TEXTURE_2D, m_spriteTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::SIZE, SpriteAtlas::SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::WIDTH, SpriteAtlas::HEIGHT, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      sprites.Pixels().data());
         SetTextureParameters();
         m_spriteVersion = sprites.Version();
@@ -147,7 +147,7 @@ void UIRenderer::UploadAtlases() {
     if (fonts.AtlasVersion() != m_glyphVersion) {
         glBindTexture(GL_TEXTURE_2D, m_glyphTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        constexpr int size = FontLibrary::ATLAS_SIZE;
+        const int size = fonts.AtlasSize();
         int first = 0, last = size - 1;
         const bool rows = fonts.TakeDirtyRows(first, last);
         if (m_glyphVersion == 0 || m_glyphGeneration != fonts.Generation() || !rows) {
@@ -175,7 +175,7 @@ void UIRenderer::Draw(const UIDrawPlan& plan) {
     for (const PageProgram& program : m_programs) {
         glUseProgram(program.id);
         glUniform2f(program.screen, static_cast<float>(plan.screenWidth), static_cast<float>(plan.screenHeight));
-        glUniform1f(program.texel, 1.f / static_cast<float>(FontLibrary::ATLAS_SIZE));
+        glUniform1f(program.texel, 1.f / static_cast<float>(FontLibrary::Shared().AtlasSize()));
     }
     glActiveTexture(GL_TEXTURE0);
 

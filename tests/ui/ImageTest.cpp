@@ -1,9 +1,12 @@
 // Images: the area a fill covers matches its amount for every method, origin and direction;
-// nine-slice corners keep their size; preserve aspect fits the sprite.
+// nine-slice corners keep their size and sample the sprite's border; preserve aspect fits the
+// sprite; each shape's UVs find it in the atlas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/ui/SpriteAtlas.h"
 #include "tests/ui/UIFixture.h"
 
 using namespace Platform;
@@ -104,4 +107,39 @@ TEST(UIImage, PreserveAspectFitsTheSprite) {
     ASSERT_EQ(v.size(), 4u);
     EXPECT_NEAR(v[2].x - v[0].x, 100.f, 0.01f);
     EXPECT_NEAR(v[0].x, -50.f, 0.01f);
+}
+
+TEST(UIImage, SlicedUVsMeetEachSpritesBorderAndShapesSitWhereTheirUVsPoint) {
+    UIFixture ui;
+    const SpriteAtlas& atlas = SpriteAtlas::Shared();
+    Image* image = UI::CreateImage(ui.Root(), Color(1.f), Vector2(600.f, 300.f));
+    for (bool shadow : {false, true}) {
+        if (shadow) {
+            image->SetShadow(40.f);
+        } else {
+            image->SetRounded(40.f);
+        }
+        const Sprite& s = shadow ? *atlas.Shadow() : *atlas.Rounded();
+        const float x0 = static_cast<float>(s.x), x1 = static_cast<float>(s.x + s.width);
+        const float y0 = static_cast<float>(s.y), y1 = static_cast<float>(s.y + s.height);
+        const float us[4] = {x0, x0 + s.border.x, x1 - s.border.z, x1};
+        const float vs[4] = {y0, y0 + s.border.y, y1 - s.border.w, y1};
+        for (const UIVertex& v : image->Geometry(1.f)) {
+            const float tx = v.u * SpriteAtlas::WIDTH, ty = v.v * SpriteAtlas::HEIGHT;
+            float du = 1e9f, dv = 1e9f;
+            for (int i = 0; i < 4; ++i) du = std::min(du, std::abs(tx - us[i])), dv = std::min(dv, std::abs(ty - vs[i]));
+            EXPECT_LT(du, 0.01f) << (shadow ? "shadow" : "rounded") << " u texel " << tx;
+            EXPECT_LT(dv, 0.01f) << (shadow ? "shadow" : "rounded") << " v texel " << ty;
+        }
+    }
+    // The middle of each solid shape, found through its UVs, is opaque; the ring's is clear.
+    const auto alphaAt = [&](const Sprite& s) {
+        const int x = static_cast<int>((s.uv.x + s.uv.z) * 0.5f * SpriteAtlas::WIDTH);
+        const int y = static_cast<int>((s.uv.y + s.uv.w) * 0.5f * SpriteAtlas::HEIGHT);
+        return atlas.Pixels()[(static_cast<size_t>(y) * SpriteAtlas::WIDTH + x) * 4 + 3];
+    };
+    EXPECT_EQ(alphaAt(*atlas.White()), 255);
+    EXPECT_EQ(alphaAt(*atlas.Rounded()), 255);
+    EXPECT_EQ(alphaAt(*atlas.Circle()), 255);
+    EXPECT_EQ(alphaAt(*atlas.Ring()), 0);
 }
