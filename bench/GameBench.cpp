@@ -2,6 +2,8 @@
 // at the board's cap (80 blocks, 80 pieces), the play HUD, the equipped pet and the missions.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "bench/AllocCounter.h"
@@ -69,26 +71,36 @@ void BM_Game_PlayFrame(benchmark::State& state) {
         }
         for (int i = 0; i < 600; ++i) frame();  // pools, tweens, texts and lists at their steady size
         // A collected game point saves the profile in that frame, so that it survives the app
-        // being killed; the save's allocations are counted apart from the rest of the frames'.
+        // being killed; the save's allocations are counted apart from the rest of the frames',
+        // and so is its wall time: the save flushes the file to the device inside the frame.
         uint64_t savingAllocations = 0, otherAllocations = 0;
         int saves = 0;
+        double savingSeconds = 0, longestSave = 0;
         for (auto _ : state) {
             const int points = player->GamePoints();
             const uint64_t before = Bench::AllocCount();
+            const auto start = std::chrono::steady_clock::now();
             frame();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const uint64_t used = Bench::AllocCount() - before;
             if (player->GamePoints() != points) {
                 ++saves;
                 savingAllocations += used;
+                savingSeconds += seconds;
+                longestSave = std::max(longestSave, seconds);
             } else {
                 otherAllocations += used;
             }
         }
+        // Without a save the save's counters would read 0 for nothing.
+        if (saves == 0) state.SkipWithError("no game point was collected, so no save was measured");
         const double frames = static_cast<double>(state.iterations());
         state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(savingAllocations + otherAllocations) / frames);
         state.counters["allocs_per_frame_without_save"] = benchmark::Counter(static_cast<double>(otherAllocations) / frames);
         state.counters["saves"] = static_cast<double>(saves);
         state.counters["allocs_per_save"] = saves ? static_cast<double>(savingAllocations) / saves : 0.0;
+        state.counters["save_frame_ms"] = saves ? 1000.0 * savingSeconds / saves : 0.0;
+        state.counters["longest_save_frame_ms"] = 1000.0 * longestSave;
         state.counters["blocks"] = static_cast<double>(board.Blocks().size());
         state.counters["pieces"] = static_cast<double>(board.Pieces().size());
         if (board.IsState(PlayStack::STATE_GAME_OVER)) state.SkipWithError("the round ended during the measurement");

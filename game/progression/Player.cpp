@@ -171,9 +171,14 @@ bool Player::Save(std::string* error) {
         }
         m_unreadableFileInPlace = false;
     }
-    std::string bytes;
-    std::string reason = "the profile could not be laid out";
-    if (PlayerSerializer::Write(*this, bytes) && Platform::WriteFileAtomically(FilePathName(), bytes, &reason)) {
+    // The game saves while a round is played (each collected point), so the one serializer keeps
+    // its buffers from save to save. Saves happen on the main thread only.
+    static PlayerSerializer s_serializer;
+    std::string reason;
+    const std::string* bytes = s_serializer.Serialize(*this);
+    if (!bytes) {
+        reason = "the profile could not be laid out";
+    } else if (Platform::WriteFileAtomically(FilePathName(), *bytes, &reason)) {
         Platform::SaveFailures::Succeeded("your profile");
         return true;
     }

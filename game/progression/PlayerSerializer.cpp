@@ -205,40 +205,58 @@ std::string PlayerSerializer::ListClassName(std::string_view library) {
     return fmt::format("{}{}]]", LIST_PREFIX, library);
 }
 
-void PlayerSerializer::ToGraph(const Player& player, Graph& graph) {
+namespace {
+// The library and the layouts AddLayouts puts in an empty graph, in this order.
+constexpr uint32_t LIBRARY = 0;
+constexpr uint32_t ASSET_LAYOUT = 0;
+constexpr uint32_t LIST_LAYOUT = 1;
+constexpr uint32_t PLAYER_LAYOUT = 2;
+
+void AddLayouts(Graph& graph) {
     graph.Clear();
-    const uint32_t lib = graph.AddLibrary(LIBRARY_NAME);
+    graph.AddLibrary(PlayerSerializer::LIBRARY_NAME);
 
     ClassLayout asset;
-    asset.name = ASSET_CLASS;
-    asset.library = lib;
+    asset.name = PlayerSerializer::ASSET_CLASS;
+    asset.library = LIBRARY;
     asset.memberNames = {"m_id", "m_score"};
     asset.memberTypes = {TypeRef::Primitive(PrimitiveType::Int32), TypeRef::Primitive(PrimitiveType::Int32)};
-    const uint32_t assetLayout = graph.AddLayout(std::move(asset));
+    graph.AddLayout(std::move(asset));
 
     ClassLayout list;
-    list.name = ListClassName(LIBRARY_NAME);
+    list.name = PlayerSerializer::ListClassName(PlayerSerializer::LIBRARY_NAME);
     list.memberNames = {"_items", "_size", "_version"};
-    list.memberTypes = {TypeRef::Class(std::string(ASSET_CLASS) + "[]", lib), TypeRef::Primitive(PrimitiveType::Int32),
-                        TypeRef::Primitive(PrimitiveType::Int32)};
-    const uint32_t listLayout = graph.AddLayout(std::move(list));
+    list.memberTypes = {TypeRef::Class(std::string(PlayerSerializer::ASSET_CLASS) + "[]", LIBRARY),
+                        TypeRef::Primitive(PrimitiveType::Int32), TypeRef::Primitive(PrimitiveType::Int32)};
+    graph.AddLayout(std::move(list));
 
     ClassLayout root;
-    root.name = PLAYER_CLASS;
-    root.library = lib;
+    root.name = PlayerSerializer::PLAYER_CLASS;
+    root.library = LIBRARY;
     for (const MemberInfo& m : MEMBERS) {
         root.memberNames.push_back(m.name);
-        root.memberTypes.push_back(ExpectedType(m.kind, lib));
+        root.memberTypes.push_back(ExpectedType(m.kind, LIBRARY));
     }
-    const uint32_t rootLayout = graph.AddLayout(std::move(root));
+    graph.AddLayout(std::move(root));
+}
+}  // namespace
 
-    std::unordered_map<const Player::Asset*, uint32_t> assetObjects;
+PlayerSerializer::PlayerSerializer() : m_assetElement(TypeRef::Class(ASSET_CLASS, LIBRARY)) {}
+
+void PlayerSerializer::ToGraph(const Player& player, Graph& graph) {
+    AddLayouts(graph);
+    PlayerSerializer().AddObjects(player, graph);
+}
+
+void PlayerSerializer::AddObjects(const Player& player, Graph& graph) {
+    m_assetObjects.clear();
     auto assetValue = [&](const Player::AssetPtr& a) {
         if (!a) return Value::Null();
-        auto it = assetObjects.find(a.get());
-        if (it != assetObjects.end()) return Value::Ref(it->second);
-        const uint32_t index = graph.AddClass(assetLayout, {Value::Int32(a->m_id), Value::Int32(a->m_score)});
-        assetObjects.emplace(a.get(), index);
+        for (const auto& [known, index] : m_assetObjects) {
+            if (known == a.get()) return Value::Ref(index);
+        }
+        const uint32_t index = graph.AddClass(ASSET_LAYOUT, {Value::Int32(a->m_id), Value::Int32(a->m_score)});
+        m_assetObjects.emplace_back(a.get(), index);
         return Value::Ref(index);
     };
     // A list never grown shares the runtime's one empty array, so two such lists refer to it.
@@ -247,19 +265,18 @@ void PlayerSerializer::ToGraph(const Player& player, Graph& graph) {
         if (!l) return Value::Null();
         uint32_t array;
         if (l->Capacity() == 0) {
-            if (emptyArray == UINT32_MAX) emptyArray = graph.AddArray(TypeRef::Class(ASSET_CLASS, lib), 0, {});
+            if (emptyArray == UINT32_MAX) emptyArray = graph.AddArray(m_assetElement, 0, {});
             array = emptyArray;
         } else {
-            std::vector<Value> elements;
-            elements.reserve(l->Count());
+            m_elements.clear();
             for (size_t i = 0; i < l->Count(); ++i) {
                 Value v = assetValue((*l)[i]);
                 v.slot = static_cast<uint32_t>(i);
-                if (!v.IsNull()) elements.push_back(v);
+                if (!v.IsNull()) m_elements.push_back(v);
             }
-            array = graph.AddArray(TypeRef::Class(ASSET_CLASS, lib), static_cast<uint32_t>(l->Capacity()), std::move(elements));
+            array = graph.AddArray(m_assetElement, static_cast<uint32_t>(l->Capacity()), m_elements);
         }
-        return Value::Ref(graph.AddClass(listLayout, {Value::Ref(array), Value::Int32(static_cast<int32_t>(l->Count())), Value::Int32(l->Version())}));
+        return Value::Ref(graph.AddClass(LIST_LAYOUT, {Value::Ref(array), Value::Int32(static_cast<int32_t>(l->Count())), Value::Int32(l->Version())}));
     };
     // The runtime reads every empty text as its one empty string, so it writes them once; other
     // texts are shared only where the file they were read from shared them.
@@ -273,7 +290,7 @@ void PlayerSerializer::ToGraph(const Player& player, Graph& graph) {
         if (!t) return Value::Null();
         uint32_t& object = textObjects[member];
         if (t->empty()) {
-            if (emptyText == UINT32_MAX) emptyText = graph.AddString(std::string());
+            if (emptyText == UINT32_MAX) emptyText = graph.AddString(std::string_view());
             object = emptyText;
             return Value::Ref(object);
         }
@@ -287,7 +304,8 @@ void PlayerSerializer::ToGraph(const Player& player, Graph& graph) {
         return Value::Ref(object);
     };
 
-    std::vector<Value> v = {
+    // The list's elements are evaluated in order, so objects are added member by member.
+    graph.root = graph.AddClass(PLAYER_LAYOUT, {
         Value::Int32(p.m_version), Value::Int32(p.m_gamePoints), Value::Int32(p.m_highestScore),
         Value::Int32(p.m_highestPerfect), Value::Int32(p.m_recentScore), Value::Int32(p.m_cumulativeScore),
         Value::Int32(p.m_cumulativePerfect), Value::Int32(p.m_latestCheckDay), Value::Int32(p.m_feverValue),
@@ -296,8 +314,7 @@ void PlayerSerializer::ToGraph(const Player& player, Graph& graph) {
         Value::Boolean(p.m_isRated), Value::Int32(p.m_pet), Value::Int32(p.m_skin),
         listValue(p.m_skinAssets), listValue(p.m_petAssets), textValue(2),
         assetValue(p.m_curPetAsset), assetValue(p.m_curSkinAsset),
-    };
-    graph.root = graph.AddClass(rootLayout, std::move(v));
+    });
 }
 
 std::unique_ptr<Player> PlayerSerializer::FromGraph(const Graph& graph, std::string& error) {
@@ -373,13 +390,26 @@ std::unique_ptr<Player> PlayerSerializer::FromGraph(const Graph& graph, std::str
     return player;
 }
 
-bool PlayerSerializer::Write(const Player& player, std::string& out) {
-    Graph graph;
-    ToGraph(player, graph);
+const std::string* PlayerSerializer::Serialize(const Player& player) {
+    if (m_graph.layouts.empty()) {
+        AddLayouts(m_graph);
+    } else {
+        m_graph.ClearObjects();
+    }
+    AddObjects(player, m_graph);
+    m_bytes.clear();
     std::string error;
-    if (WriteGraph(graph, out, &error)) return true;
+    if (m_writer.Write(m_graph, m_bytes, &error)) return &m_bytes;
     Orvix::Log::Error("The profile could not be laid out for its file: " + error);
-    return false;
+    return nullptr;
+}
+
+bool PlayerSerializer::Write(const Player& player, std::string& out) {
+    PlayerSerializer serializer;
+    const std::string* bytes = serializer.Serialize(player);
+    if (!bytes) return false;
+    out += *bytes;
+    return true;
 }
 
 std::unique_ptr<Player> PlayerSerializer::Read(std::string_view bytes, std::string& error) {

@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/progression/Player.h"
 #include "platform/runtime/NrbfGraph.h"
+#include "platform/runtime/NrbfWriter.h"
 
 namespace Tavrin {
 
@@ -34,6 +37,24 @@ public:
 
     // "System.Collections.Generic.List`1[[Tavrin.Player+Asset, <library>]]"
     static std::string ListClassName(std::string_view library);
+
+    PlayerSerializer();
+    // Write's bytes, for the saves of a running game: the graph, the writer's bookkeeping and
+    // the bytes stay in this serializer for the next call, so a save once warm allocates
+    // nothing. The bytes are valid until the next call; none (logged) where Write fails.
+    const std::string* Serialize(const Player& player);
+
+private:
+    // The profile's objects, into a graph that holds its layouts already.
+    void AddObjects(const Player& player, Platform::Nrbf::Graph& graph);
+
+    Platform::Nrbf::Graph m_graph;
+    Platform::Nrbf::GraphWriter m_writer;
+    std::string m_bytes;
+    Platform::Nrbf::TypeRef m_assetElement;
+    // Each asset is one object however many members and elements refer to it.
+    std::vector<std::pair<const Player::Asset*, uint32_t>> m_assetObjects;
+    std::vector<Platform::Nrbf::Value> m_elements;
 };
 
 }  // namespace Tavrin

@@ -19,40 +19,68 @@ uint32_t Graph::AddLayout(ClassLayout layout) {
     return static_cast<uint32_t>(layouts.size() - 1);
 }
 
-uint32_t Graph::AddString(std::string text) {
-    Object o;
-    o.kind = Object::Kind::String;
-    o.text = std::move(text);
-    objects.push_back(std::move(o));
-    return static_cast<uint32_t>(objects.size() - 1);
-}
-
-uint32_t Graph::AddClass(uint32_t layout, std::vector<Value> values) {
-    Object o;
-    o.kind = Object::Kind::Class;
-    o.layout = layout;
-    o.values = std::move(values);
-    objects.push_back(std::move(o));
-    return static_cast<uint32_t>(objects.size() - 1);
-}
-
-uint32_t Graph::AddArray(TypeRef elementType, uint32_t length, std::vector<Value> values) {
-    Object o;
-    o.kind = Object::Kind::Array;
+Object& Graph::NewObject(Object::Kind kind) {
+    if (m_spare.empty()) {
+        objects.emplace_back();
+    } else {
+        objects.push_back(std::move(m_spare.back()));
+        m_spare.pop_back();
+    }
+    // Every field as a fresh object has it; the containers keep their capacity.
+    Object& o = objects.back();
+    o.kind = kind;
+    o.fileId = 0;
+    o.layout = 0;
+    o.values.clear();
     o.shape = ArrayShape::Single;
-    o.elementType = std::move(elementType);
+    o.elementType.binaryType = BinaryType::Object;
+    o.elementType.primitive = PrimitiveType::None;
+    o.elementType.className.clear();
+    o.elementType.library = NO_LIBRARY;
+    o.lengths.clear();
+    o.lowerBounds.clear();
+    o.length = 0;
+    o.text.clear();
+    return o;
+}
+
+uint32_t Graph::AddString(std::string_view text) {
+    NewObject(Object::Kind::String).text.assign(text.data(), text.size());
+    return static_cast<uint32_t>(objects.size() - 1);
+}
+
+uint32_t Graph::AddClass(uint32_t layout, const Value* values, size_t count) {
+    Object& o = NewObject(Object::Kind::Class);
+    o.layout = layout;
+    o.values.assign(values, values + count);
+    return static_cast<uint32_t>(objects.size() - 1);
+}
+
+uint32_t Graph::AddClass(uint32_t layout, const std::vector<Value>& values) { return AddClass(layout, values.data(), values.size()); }
+
+uint32_t Graph::AddClass(uint32_t layout, std::initializer_list<Value> values) {
+    return AddClass(layout, values.begin(), values.size());
+}
+
+uint32_t Graph::AddArray(const TypeRef& elementType, uint32_t length, const std::vector<Value>& values) {
+    Object& o = NewObject(Object::Kind::Array);
+    o.elementType = elementType;
     o.lengths.push_back(static_cast<int32_t>(length));
     o.length = length;
-    o.values = std::move(values);
-    objects.push_back(std::move(o));
+    o.values.assign(values.begin(), values.end());
     return static_cast<uint32_t>(objects.size() - 1);
+}
+
+void Graph::ClearObjects() {
+    for (size_t i = objects.size(); i-- > 0;) m_spare.push_back(std::move(objects[i]));
+    objects.clear();
+    root = 0;
 }
 
 void Graph::Clear() {
+    ClearObjects();
     libraries.clear();
     layouts.clear();
-    objects.clear();
-    root = 0;
 }
 
 }  // namespace Platform::Nrbf

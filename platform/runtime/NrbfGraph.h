@@ -4,7 +4,9 @@
 // NrbfReader builds one from a file; NrbfWriter lays one out record for record in the order the
 // runtime's own writer uses. Objects are addressed by their index in Graph::objects; the ids of
 // the file are an encoding detail the reader resolves and the writer reassigns.
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -188,14 +190,26 @@ struct Graph {
 
     uint32_t AddLibrary(std::string name);
     uint32_t AddLayout(ClassLayout layout);
-    uint32_t AddString(std::string text);
-    uint32_t AddClass(uint32_t layout, std::vector<Value> values);
+    uint32_t AddString(std::string_view text);
+    uint32_t AddClass(uint32_t layout, const std::vector<Value>& values);
+    uint32_t AddClass(uint32_t layout, std::initializer_list<Value> values);
     // A one-dimensional array of `length` elements of `elementType`; `values` holds the non-null
     // ones with their slots set, in increasing slot order.
-    uint32_t AddArray(TypeRef elementType, uint32_t length, std::vector<Value> values);
+    uint32_t AddArray(const TypeRef& elementType, uint32_t length, const std::vector<Value>& values);
 
     const ClassLayout& LayoutOf(const Object& object) const { return layouts[object.layout]; }
     void Clear();
+    // Forgets the objects but keeps the libraries and layouts. The objects' storage is kept too,
+    // and the n-th object added next takes the n-th one's: a graph of the same shape built again
+    // allocates nothing (a game saving its profile every few seconds).
+    void ClearObjects();
+
+private:
+    Object& NewObject(Object::Kind kind);
+    uint32_t AddClass(uint32_t layout, const Value* values, size_t count);
+
+    // Cleared objects, the first of them last.
+    std::vector<Object> m_spare;
 };
 
 }  // namespace Platform::Nrbf

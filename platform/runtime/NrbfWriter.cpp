@@ -1,19 +1,29 @@
 #include "platform/runtime/NrbfWriter.h"
 
 #include <cstring>
-#include <deque>
 
 #include "platform/runtime/NrbfText.h"
 
 namespace Platform::Nrbf {
 namespace {
 
+// Its bookkeeping lives in the GraphWriter that runs it, to be reused.
+struct WriterState {
+    std::vector<int32_t>& idOf;
+    std::vector<int32_t>& libraryId;
+    std::vector<int32_t>& metadataId;
+    std::vector<uint32_t>& queue;
+};
+
 class Writer {
 public:
-    Writer(const Graph& graph, std::string& out) : m_graph(graph), m_out(out) {
+    Writer(const Graph& graph, std::string& out, const WriterState& state)
+        : m_graph(graph), m_out(out), m_idOf(state.idOf), m_libraryId(state.libraryId),
+          m_metadataId(state.metadataId), m_queue(state.queue) {
         m_idOf.assign(graph.objects.size(), 0);
         m_libraryId.assign(graph.libraries.size(), 0);
         m_metadataId.assign(graph.layouts.size(), 0);
+        m_queue.clear();
     }
 
     bool Run(std::string* error) {
@@ -25,10 +35,9 @@ public:
         Int32(1);
         Int32(0);
         if (!WriteObject(m_graph.root)) return Fail(error, m_error);
-        while (!m_queue.empty()) {
-            uint32_t next = m_queue.front();
-            m_queue.pop_front();
-            if (!WriteObject(next)) return Fail(error, m_error);
+        // Breadth first: objects queued while one is written come after those queued before.
+        for (size_t next = 0; next < m_queue.size(); ++next) {
+            if (!WriteObject(m_queue[next])) return Fail(error, m_error);
         }
         Byte(RecordType::MessageEnd);
         return true;
@@ -284,10 +293,10 @@ private:
     static constexpr uint32_t NONE = 0xffffffffu;
     const Graph& m_graph;
     std::string& m_out;
-    std::vector<int32_t> m_idOf;
-    std::vector<int32_t> m_libraryId;
-    std::vector<int32_t> m_metadataId;
-    std::deque<uint32_t> m_queue;
+    std::vector<int32_t>& m_idOf;
+    std::vector<int32_t>& m_libraryId;
+    std::vector<int32_t>& m_metadataId;
+    std::vector<uint32_t>& m_queue;
     int32_t m_counter = 1;
     uint32_t m_lastVisited = NONE;
     std::string m_error;
@@ -295,9 +304,14 @@ private:
 
 }  // namespace
 
-bool WriteGraph(const Graph& graph, std::string& out, std::string* error) {
-    Writer writer(graph, out);
+bool GraphWriter::Write(const Graph& graph, std::string& out, std::string* error) {
+    Writer writer(graph, out, WriterState{m_idOf, m_libraryId, m_metadataId, m_queue});
     return writer.Run(error);
+}
+
+bool WriteGraph(const Graph& graph, std::string& out, std::string* error) {
+    GraphWriter writer;
+    return writer.Write(graph, out, error);
 }
 
 }  // namespace Platform::Nrbf

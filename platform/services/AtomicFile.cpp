@@ -31,9 +31,35 @@ bool Fail(std::string* error, const std::string& what, int savedErrno) {
     return false;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    auto parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
+// The temporary's and the directory's names. The profile is saved while a round is played, so
+// they are built in buffers kept by each saving thread, which once warm allocate nothing.
+struct SavePaths {
+    std::string temp;
+    std::string directory;
+
+    void For(const std::string& path) {
+        temp.assign(path);
+        temp.append(ATOMIC_TEMP_SUFFIX);
+        // The parent as std::filesystem names it, without building a path object.
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos) {
+            directory.assign(1, '.');
+            return;
+        }
+        size_t end = slash;
+        while (end > 0 && path[end - 1] == '/') --end;
+        if (end == 0) {
+            directory.assign(1, '/');
+        } else {
+            directory.assign(path, 0, end);
+        }
+    }
+};
+
+SavePaths& PathsFor(const std::string& path) {
+    thread_local SavePaths s_paths;
+    s_paths.For(path);
+    return s_paths;
 }
 }  // namespace
 
@@ -50,7 +76,8 @@ FileOps* SetFileOps(FileOps* ops) {
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
     FileOps& ops = Ops();
-    const std::string temp = path + std::string(ATOMIC_TEMP_SUFFIX);
+    const SavePaths& paths = PathsFor(path);
+    const std::string& temp = paths.temp;
     int fd = ops.Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, "cannot create " + temp, errno);
     // Every failure after this point closes and removes the temporary; errno is kept first
@@ -80,7 +107,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (ops.Close(fd) != 0) return abandon("cannot close " + temp, false);
     if (ops.Rename(temp.c_str(), path.c_str()) != 0) return abandon("cannot rename " + temp + " to " + path, false);
     // The rename itself lives in the directory; flush it too so it survives a power cut.
-    int dirFd = ops.Open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    int dirFd = ops.Open(paths.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dirFd >= 0) {
         ops.Sync(dirFd);
         ops.Close(dirFd);

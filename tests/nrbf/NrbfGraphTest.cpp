@@ -37,17 +37,20 @@ Value At(Value v, uint32_t slot) {
     return v;
 }
 
+uint32_t AddClassLayout(Graph& g, const char* name, uint32_t lib, std::vector<std::string> members, std::vector<TypeRef> types) {
+    ClassLayout layout;
+    layout.name = name;
+    layout.library = lib;
+    layout.memberNames = std::move(members);
+    layout.memberTypes = std::move(types);
+    return g.AddLayout(std::move(layout));
+}
+
 // A graph with a value of every primitive type, strings of several scripts and lengths, arrays
 // of every kind with null runs of every encoding, and objects shared by several members.
-Graph RichGraph() {
-    Graph g;
+void AddRichGraph(Graph& g) {
     const uint32_t lib = g.AddLibrary("Sample, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null");
-    ClassLayout leaf;
-    leaf.name = "Sample.Leaf";
-    leaf.library = lib;
-    leaf.memberNames = {"n"};
-    leaf.memberTypes = {TypeRef::Primitive(PrimitiveType::Int32)};
-    const uint32_t leafLayout = g.AddLayout(leaf);
+    const uint32_t leafLayout = AddClassLayout(g, "Sample.Leaf", lib, {"n"}, {TypeRef::Primitive(PrimitiveType::Int32)});
 
     ClassLayout all;
     all.name = "Sample.All";
@@ -102,7 +105,28 @@ Graph RichGraph() {
         values.push_back(i == 6 ? Value::Null() : Value::Ref(targets[i]));
     }
     g.root = g.AddClass(g.AddLayout(all), values);
+}
+
+Graph RichGraph() {
+    Graph g;
+    AddRichGraph(g);
     return g;
+}
+
+// Other classes, with objects of other kinds and sizes where RichGraph has its first six: a
+// class where a string was, a string where a class was, a short array where a long one was.
+void AddOtherGraph(Graph& g) {
+    const uint32_t lib = g.AddLibrary("Other, Version=2.0.0.0, Culture=neutral, PublicKeyToken=null");
+    const uint32_t leafLayout = AddClassLayout(g, "Other.Leaf", lib, {"s"}, {TypeRef::Of(BinaryType::Object)});
+    const uint32_t rootLayout =
+        AddClassLayout(g, "Other.Root", lib, {"leaf", "text", "ints", "pair"}, std::vector<TypeRef>(4, TypeRef::Of(BinaryType::Object)));
+
+    const uint32_t emptyLeaf = g.AddClass(leafLayout, {Value::Null()});
+    const uint32_t text = g.AddString("short");
+    const uint32_t ints = g.AddArray(TypeRef::Primitive(PrimitiveType::Int32), 2, {At(Value::Int32(5), 0), At(Value::Int32(6), 1)});
+    const uint32_t fullLeaf = g.AddClass(leafLayout, {Value::Ref(text)});
+    const uint32_t pair = g.AddArray(TypeRef::Of(BinaryType::Object), 3, {At(Value::Ref(fullLeaf), 0), At(Value::Ref(text), 2)});
+    g.root = g.AddClass(rootLayout, {Value::Ref(emptyLeaf), Value::Ref(text), Value::Ref(ints), Value::Ref(pair)});
 }
 
 // Compares two graphs by what they mean: the same values reached the same way, with sharing
@@ -160,6 +184,31 @@ TEST(NrbfGraph, RichGraphSurvivesWriteAndReadWithSharingKept) {
     std::string again;
     ASSERT_TRUE(WriteGraph(back, again, &error)) << error;
     EXPECT_EQ(again, bytes);
+}
+
+// A saving game builds its graph again in the same storage and writes it with the same writer:
+// nothing of the graph before may show in the next one's bytes.
+TEST(NrbfGraph, AGraphAndAWriterUsedAgainWriteWhatFreshOnesWrite) {
+    std::string richBytes, otherBytes;
+    ASSERT_TRUE(WriteGraph(RichGraph(), richBytes));
+    Graph other;
+    AddOtherGraph(other);
+    ASSERT_TRUE(WriteGraph(other, otherBytes));
+
+    Graph g;
+    GraphWriter writer;
+    for (int round = 0; round < 2; ++round) {
+        g.Clear();
+        AddRichGraph(g);
+        std::string bytes, error;
+        ASSERT_TRUE(writer.Write(g, bytes, &error)) << error;
+        EXPECT_EQ(bytes, richBytes) << "round " << round;
+        g.Clear();
+        AddOtherGraph(g);
+        bytes.clear();
+        ASSERT_TRUE(writer.Write(g, bytes, &error)) << error;
+        EXPECT_EQ(bytes, otherBytes) << "round " << round;
+    }
 }
 
 TEST(NrbfGraph, NullRunsUseTheShortestRecord) {

@@ -4,10 +4,13 @@
 #include <fstream>
 #include <cstring>
 #include <map>
+#include <utility>
+#include <vector>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include "game/progression/PlayerJson.h"
+#include "game/progression/PlayerSerializer.h"
 #include "tests/progression/ProfileFixture.h"
 
 using Tavrin::Player;
@@ -192,6 +195,73 @@ TEST_F(AtomicSave, AFailedWriteIsReportedAndTheOldBytesStay) {
     EXPECT_TRUE(Logged(Platform::Debug::Severity::Error, "your profile could not be saved"));
     EXPECT_EQ(ReadFile(), oldBytes);
     EXPECT_FALSE(std::filesystem::exists(Path() + std::string(Platform::ATOMIC_TEMP_SUFFIX)));
+}
+
+// The profile is kept by one serializer and the writer's names in buffers kept from save to
+// save: after a failed save, and after a larger profile, the next file holds exactly its own.
+TEST_F(AtomicSave, TheSaveAfterAFailedOneOrALargerProfileWritesOnlyItsOwnBytes) {
+    Player* p = CreateRich();
+    for (int id = 20; id < 60; ++id) p->AddSkin(id);
+    FullDiskOps full;
+    Platform::SetFileOps(&full);
+    EXPECT_FALSE(p->Save());
+    Platform::SetFileOps(nullptr);
+    p->AddGamePoints(1);
+    ASSERT_TRUE(p->Save());
+    std::string expected;
+    ASSERT_TRUE(Tavrin::PlayerSerializer::Write(*p, expected));
+    EXPECT_EQ(ReadFile(), expected);
+
+    Player* small = Player::Create(Path("p.dat"));
+    ASSERT_TRUE(small->Save());
+    expected.clear();
+    ASSERT_TRUE(Tavrin::PlayerSerializer::Write(*small, expected));
+    EXPECT_EQ(ReadFile("p.dat"), expected);
+    EXPECT_FALSE(std::filesystem::exists(Path("p.dat") + std::string(Platform::ATOMIC_TEMP_SUFFIX)));
+}
+
+// Records the names the writer uses and succeeds without touching the disk.
+class NamesOnlyOps : public Platform::FileOps {
+public:
+    int Open(const char* path, int flags, int) override {
+        ((flags & O_DIRECTORY) ? directories : files).push_back(path);
+        return 100;
+    }
+    long Write(int, const void*, size_t size) override { return static_cast<long>(size); }
+    int Sync(int) override { return 0; }
+    int Close(int) override { return 0; }
+    int Rename(const char* from, const char* to) override {
+        renames.emplace_back(from, to);
+        return 0;
+    }
+    int Unlink(const char*) override { return 0; }
+
+    std::vector<std::string> files, directories;
+    std::vector<std::pair<std::string, std::string>> renames;
+};
+
+TEST_F(AtomicSave, EachSaveNamesItsOwnTemporaryAndFlushesItsOwnDirectory) {
+    // Longest first, so a name left over from an earlier save would show in a later one's.
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/player/.local/share/tavrin/player.dat", "/home/player/.local/share/tavrin"},
+        {"/data//records/high.dat", "/data//records"},
+        {"saves//p.dat", "saves"},
+        {"/p.dat", "/"},
+        {"p.dat", "."},
+    };
+    for (const auto& [path, directory] : cases) {
+        NamesOnlyOps ops;
+        Platform::SetFileOps(&ops);
+        std::string error;
+        EXPECT_TRUE(Platform::WriteFileAtomically(path, "bytes", &error)) << error;
+        Platform::SetFileOps(nullptr);
+        const std::string temp = path + std::string(Platform::ATOMIC_TEMP_SUFFIX);
+        EXPECT_EQ(ops.files, std::vector<std::string>{temp}) << path;
+        ASSERT_EQ(ops.renames.size(), 1u) << path;
+        EXPECT_EQ(ops.renames[0].first, temp);
+        EXPECT_EQ(ops.renames[0].second, path);
+        EXPECT_EQ(ops.directories, std::vector<std::string>{directory}) << path;
+    }
 }
 
 TEST_F(AtomicSave, OnAFullTmpfsTheSaveFailsAndTheOldBytesStay) {

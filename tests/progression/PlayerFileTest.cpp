@@ -192,6 +192,33 @@ TEST(PlayerReferenceFiles, ComeBackByteForByteAfterReadAndWrite) {
     EXPECT_EQ(count, 16u);
 }
 
+// The game keeps one serializer for all its saves: written one after another, in either order,
+// each profile comes out as a fresh serializer writes it, whatever the one before held (more
+// or fewer entries, texts shared or not, lists missing).
+TEST(PlayerReferenceFiles, OneSerializerWritesEachInTurnAsAFreshOneDoes) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TAVRIN_SOURCE_DIR) + "/tests/nrbf/data")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("runtime_", 0) == 0) files.push_back(DataFile(name.c_str()));
+    }
+    ASSERT_EQ(files.size(), 16u);
+    std::vector<std::unique_ptr<Player>> profiles;
+    for (const std::string& bytes : files) {
+        std::string error;
+        profiles.push_back(PlayerSerializer::Read(bytes, error));
+        ASSERT_TRUE(profiles.back()) << error;
+    }
+    PlayerSerializer serializer;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t n = 0; n < files.size(); ++n) {
+            const size_t i = pass == 0 ? n : files.size() - 1 - n;
+            const std::string* bytes = serializer.Serialize(*profiles[i]);
+            ASSERT_NE(bytes, nullptr);
+            EXPECT_EQ(*bytes, files[i]) << "file " << i << ", pass " << pass;
+        }
+    }
+}
+
 size_t StringObjects(const std::string& bytes) {
     Graph g;
     std::string error;
