@@ -1,5 +1,7 @@
 #include "game/audio/SoundBank.h"
 
+#include <algorithm>
+
 #include "framework/core/Log.h"
 #include "framework/services/SoundManager.h"
 #include "game/audio/SoundRecipes.h"
@@ -27,9 +29,6 @@ SoundBank::SoundBank() {
     for (int i = 0; i < ComboNoteCount(); ++i) {
         m_combo.push_back(Platform::AudioClip::FromSamples("combo_" + std::to_string(i), RenderComboNote(i), 1, SAMPLE_RATE));
     }
-    for (const std::string& name : MusicNames()) {
-        m_music[name] = Platform::AudioClip::FromSamples("music_" + name, RenderMusic(name), 1, SAMPLE_RATE);
-    }
 }
 
 const SoundBank& SoundBank::Shared() {
@@ -43,8 +42,17 @@ SoundBank::ClipPtr SoundBank::Effect(std::string_view recipe) const {
 }
 
 SoundBank::ClipPtr SoundBank::Music(std::string_view name) const {
-    const auto it = m_music.find(name);
-    return it == m_music.end() ? nullptr : it->second;
+    const std::lock_guard<std::mutex> lock(m_musicLock);
+    if (const auto it = m_music.find(name); it != m_music.end()) return it->second;
+    const auto& names = MusicNames();
+    if (std::find(names.begin(), names.end(), name) == names.end()) return nullptr;
+    ClipPtr clip = Platform::AudioClip::FromSamples("music_" + std::string(name), RenderMusic(name), 1, SAMPLE_RATE);
+    m_music.emplace(std::string(name), clip);
+    return clip;
+}
+
+void SoundBank::PrepareMusic() const {
+    for (const std::string& name : MusicNames()) Music(name);
 }
 
 SoundBank::ClipPtr SoundBank::Resolve(std::string_view sound) const {

@@ -1,8 +1,11 @@
 #pragma once
 // The game's sounds as clips: every generated effect, the perfect-drop notes and the three music
-// loops, rendered once, plus the step that hands them to the sound manager.
+// loops, rendered once, plus the step that hands them to the sound manager. A music loop holds a
+// few MiB, so each is rendered when something first asks for it (or PrepareMusic), not with the
+// effects: the board alone never plays one.
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,15 +24,17 @@ class SoundBank {
 public:
     using ClipPtr = std::shared_ptr<Platform::AudioClip>;
 
-    // Renders everything (a few tenths of a second; the intro scene's loading covers it).
+    // Renders the effects and the perfect-drop notes.
     SoundBank();
     // The bank of the process, rendered on first use.
     static const SoundBank& Shared();
 
     // A generated effect by recipe name ("coin"), or none.
     ClipPtr Effect(std::string_view recipe) const;
-    // A music loop by name ("lobby"), or none.
+    // A music loop by name ("lobby"), or none; rendered here the first time (any thread).
     ClipPtr Music(std::string_view name) const;
+    // Renders every music loop now, for a loading screen to cover (a few tenths of a second).
+    void PrepareMusic() const;
     // The perfect-drop notes, lowest first: the play board's combo clips.
     const std::vector<ClipPtr>& ComboClips() const { return m_combo; }
 
@@ -45,7 +50,8 @@ public:
 
 private:
     std::map<std::string, ClipPtr, std::less<>> m_effects;
-    std::map<std::string, ClipPtr, std::less<>> m_music;
+    mutable std::mutex m_musicLock;
+    mutable std::map<std::string, ClipPtr, std::less<>> m_music;
     std::vector<ClipPtr> m_combo;
 };
 

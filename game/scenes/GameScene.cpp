@@ -130,7 +130,7 @@ void GameScene::StartGame(const GameSceneOptions& options, std::function<void(Ga
         // Off the main thread: the sounds, and the record towers' files, parsed for the lobby.
         intro->m_backgroundWork = [withSound = options.withSound, highest = RecordStack::FilePath(RecordStack::HIGHEST_DATA),
                                    recent = RecordStack::FilePath(RecordStack::RECENT_DATA)] {
-            if (withSound) Audio::SoundBank::Shared();
+            if (withSound) Audio::SoundBank::Shared().PrepareMusic();
             RecordStack::Prefetch(highest);
             RecordStack::Prefetch(recent);
         };

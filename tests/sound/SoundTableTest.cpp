@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "framework/services/SoundManager.h"
 #include "game/audio/SoundBank.h"
@@ -95,6 +96,24 @@ TEST(SoundBank, ConfiguresTheManager) {
     EXPECT_EQ(log.Count(Platform::Debug::Severity::Error,
                         "Sound 'no_such_sound' is neither a generated sound nor a .wav/.ogg file in the sound folder; it stays silent"),
               1);
+}
+
+TEST(SoundBank, EachMusicLoopIsMadeOnceWhicheverThreadAsksFirst) {
+    const SoundBank bank;
+    // The intro's worker and the main thread may ask at the same moment.
+    SoundBank::ClipPtr fromWorker;
+    std::thread worker([&] { fromWorker = bank.Music("play"); });
+    const SoundBank::ClipPtr fromMain = bank.Music("play");
+    worker.join();
+    ASSERT_NE(fromMain, nullptr);
+    EXPECT_EQ(fromWorker, fromMain);
+    EXPECT_GT(fromMain->Length(), 10.f);
+    bank.PrepareMusic();
+    EXPECT_EQ(bank.Music("play"), fromMain);
+    EXPECT_NE(bank.Music("shop"), nullptr);
+    EXPECT_NE(bank.Music("shop"), fromMain);
+    EXPECT_EQ(bank.Music("coin"), nullptr) << "an effect is no music loop";
+    EXPECT_EQ(bank.Music("nothing"), nullptr);
 }
 
 }  // namespace
