@@ -2,16 +2,24 @@
 
 #include "game/progression/Player.h"
 #include "game/progression/Rewards.h"
+#include "game/progression/SkinTextures.h"
 #include "platform/render/Texture.h"
 
 namespace Tavrin {
 
+void SkinManager::UseGeneratedTiles() {
+    m_textures.assign(static_cast<size_t>(SkinTextures::Count()), nullptr);
+    m_generatedTiles = true;
+}
+
 std::shared_ptr<Platform::Texture> SkinManager::GetSkin(int id) const {
     if (id < 0 || id >= Count()) return nullptr;
+    if (m_generatedTiles && !m_textures[id]) return SkinTextures::SharedOne(id);
     return m_textures[id];
 }
 
 std::string SkinManager::GetName(int id) const {
+    if (m_generatedTiles && id >= 0 && id < Count() && !m_textures[id]) return SkinTextures::Names()[static_cast<size_t>(id)];
     const std::shared_ptr<Platform::Texture> texture = GetSkin(id);
     return texture ? texture->Name() : std::string();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The block skins: one texture per skin, a skin's id being its index. The play board dresses its
 // blocks in the equipped skin's texture, and the record towers beside it follow. The textures
-// are the generated tiles of SkinTextures unless the scene sets others.
+// are the generated tiles of SkinTextures, each made when first asked for, unless the scene sets
+// others.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ class SkinManager : public Orvix::Generic::SingletonBehaviour<SkinManager> {
 public:
     std::vector<std::shared_ptr<Platform::Texture>> m_textures;
 
+    // Every generated skin, by SkinTextures::SharedOne when it is first asked for.
+    void UseGeneratedTiles();
+
     int Count() const { return static_cast<int>(m_textures.size()); }
     // The texture of that skin, or none for an id outside 0 ... Count() - 1.
     std::shared_ptr<Platform::Texture> GetSkin(int id) const;
@@ -33,6 +37,9 @@ public:
 
 protected:
     void OnInitialize() override {}
+
+private:
+    bool m_generatedTiles = false;
 };
 
 }  // namespace Tavrin

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -371,9 +372,41 @@ std::vector<std::shared_ptr<Platform::Texture>> GenerateAll(int threads) {
     return all;
 }
 
+namespace {
+
+std::mutex& SharedLock() {
+    static std::mutex s_lock;
+    return s_lock;
+}
+
+std::vector<std::shared_ptr<Platform::Texture>>& SharedTiles() {
+    static std::vector<std::shared_ptr<Platform::Texture>> s_tiles(static_cast<size_t>(Count()));
+    return s_tiles;
+}
+
+}  // namespace
+
 const std::vector<std::shared_ptr<Platform::Texture>>& Shared() {
-    static const std::vector<std::shared_ptr<Platform::Texture>> s_all = GenerateAll(DefaultThreads());
-    return s_all;
+    const std::lock_guard<std::mutex> lock(SharedLock());
+    auto& tiles = SharedTiles();
+    if (std::find(tiles.begin(), tiles.end(), nullptr) != tiles.end()) {
+        // Tiles handed out already keep their identity (the GPU may hold them); painting them
+        // again with the rest costs less than painting the rest one by one on this thread.
+        std::vector<std::shared_ptr<Platform::Texture>> all = GenerateAll(DefaultThreads());
+        for (size_t id = 0; id < tiles.size(); ++id) {
+            if (!tiles[id]) tiles[id] = std::move(all[id]);
+        }
+    }
+    // Complete from here on: nothing writes to it again.
+    return tiles;
+}
+
+std::shared_ptr<Platform::Texture> SharedOne(int id) {
+    if (id < 0 || id >= Count()) return nullptr;
+    const std::lock_guard<std::mutex> lock(SharedLock());
+    auto& tile = SharedTiles()[static_cast<size_t>(id)];
+    if (!tile) tile = Generate(id);
+    return tile;
 }
 
 }  // namespace Tavrin::SkinTextures

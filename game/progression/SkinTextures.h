@@ -29,5 +29,8 @@ std::vector<std::shared_ptr<Platform::Texture>> GenerateAll(int threads = 1);
 int DefaultThreads();
 // Every skin, made once per process (on DefaultThreads()) and shared after that.
 const std::vector<std::shared_ptr<Platform::Texture>>& Shared();
+// One skin of Shared(), made when first asked for if Shared() has not made them all: a board
+// that shows one skin keeps one tile (256 KiB) instead of every one. Any thread.
+std::shared_ptr<Platform::Texture> SharedOne(int id);
 
 }  // namespace Tavrin::SkinTextures

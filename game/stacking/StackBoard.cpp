@@ -15,7 +15,6 @@
 #include "game/progression/MissionManager.h"
 #include "game/progression/SkinManager.h"
 #include "game/screens/SpeechBubble.h"
-#include "game/progression/SkinTextures.h"
 #include "game/stacking/Block.h"
 #include "game/stacking/CameraController.h"
 #include "game/stacking/ColorController.h"
@@ -271,7 +270,7 @@ StackBoard StackBoard::Build(const StackBoardOptions& options) {
     // The pets file is read once a run: its templates outlive any one scene.
     static const PetCatalog s_pets = PetCatalog::Load();
     s_pets.Configure(*pets);
-    managers->AddComponent<SkinManager>()->m_textures = SkinTextures::Shared();
+    managers->AddComponent<SkinManager>()->UseGeneratedTiles();
     // Both mission tracks are read in the initialisation pass.
     managers->AddComponent<MissionManager>();
     if (!Orvix::ObjectPoolManager::IsValidInstance()) Orvix::ObjectPoolManager::CreateInstance();

@@ -1,5 +1,6 @@
 // Skins: the manager's lookups and unowned draw, the generated tiles (seamless, patterned even
-// on a thin piece, light enough for the block colour, each its own), and the towers wearing them.
+// on a thin piece, light enough for the block colour, each its own, made when first asked for),
+// and the towers wearing them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,6 +56,30 @@ TEST_F(Skins, LookupsOutsideTheListGiveNothing) {
     }
     EXPECT_EQ(m_skins->GetName(1), "skin_wood");
     EXPECT_EQ(m_skins->GetSkin(1)->Name(), "skin_wood");
+}
+
+TEST_F(Skins, GeneratedTilesHandedOutOneByOneKeepTheirIdentity) {
+    auto* lazy = Platform::Object::Create("LazySkins")->AddComponent<SkinManager>();
+    lazy->UseGeneratedTiles();
+    ASSERT_EQ(lazy->Count(), SkinTextures::Count());
+    EXPECT_EQ(lazy->GetName(2), SkinTextures::Names()[2]);
+    for (int id : {-1, lazy->Count()}) {
+        EXPECT_EQ(lazy->GetSkin(id), nullptr) << id;
+        EXPECT_EQ(lazy->GetName(id), "") << id;
+    }
+    const std::shared_ptr<Platform::Texture> asked = lazy->GetSkin(2);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->Name(), SkinTextures::Names()[2]);
+    EXPECT_EQ(lazy->GetSkin(2), asked);
+    // A tile handed out stays the one every later user (the shop's full set included) gets,
+    // and it is painted like the rest.
+    const auto& all = SkinTextures::Shared();
+    ASSERT_EQ(all.size(), static_cast<size_t>(SkinTextures::Count()));
+    EXPECT_EQ(all[2], asked);
+    EXPECT_EQ(asked->Pixels(), SkinTextures::Generate(2)->Pixels());
+    for (const auto& tile : all) EXPECT_NE(tile, nullptr);
+    EXPECT_EQ(SkinTextures::SharedOne(5), all[5]);
+    EXPECT_EQ(lazy->GetSkin(5), all[5]);
 }
 
 TEST_F(Skins, TheUnownedDrawNeverGivesAnOwnedSkinAndEndsWhenAllAreOwned) {
