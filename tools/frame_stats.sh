@@ -29,18 +29,16 @@ if ! DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
   sleep 1
 fi
 
-one_run() {  # binary cores-row index -> "median p99 longest_after_first peak_rss"
-  local bin=$1 row=$2 out=$work/run.txt data=$work/data
+one_run() {  # binary cores-row index -> "median p99 longest_after_first peak_rss cpu_ms_per_frame"
+  local bin=$1 row=$2 out=$work/run.txt data=$work/data cpu=$work/cpu.txt
+  local pin=()
   rm -rf "$data"
-  if [ "$row" = 2cores ]; then
-    DISPLAY=$display LP_NUM_THREADS=2 taskset -c 0,1 "$bin" --demo stack --autoplay --rounds 1000 --mix 6,3,0 \
-      --seed 5 --frames "$frames" --frame-stats --quality "$quality" --data-dir "$data" >"$out" 2>/dev/null
-  else
-    DISPLAY=$display "$bin" --demo stack --autoplay --rounds 1000 --mix 6,3,0 \
-      --seed 5 --frames "$frames" --frame-stats --quality "$quality" --data-dir "$data" >"$out" 2>/dev/null
-  fi
-  awk '/frame-stats median/ {m=$3; p=$6} /after the first frame/ {l=$7} /peak RSS/ {r=$4}
-       END {print m, p, l, r}' "$out"
+  [ "$row" = 2cores ] && pin=(env LP_NUM_THREADS=2 taskset -c 0,1)
+  # CPU time (all threads, the rasteriser's included) is inflated much less by other load than wall time.
+  DISPLAY=$display /usr/bin/time -f '%U %S' -o "$cpu" "${pin[@]}" "$bin" --demo stack --autoplay --rounds 1000 \
+    --mix 6,3,0 --seed 5 --frames "$frames" --frame-stats --quality "$quality" --data-dir "$data" >"$out" 2>/dev/null
+  awk -v frames="$frames" -v cpu="$(tail -n 1 "$cpu")" '/frame-stats median/ {m=$3; p=$6} /after the first frame/ {l=$7}
+       /peak RSS/ {r=$4} END {split(cpu, c, " "); print m, p, l, r, (c[1] + c[2]) * 1000 / frames}' "$out"
 }
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
@@ -53,11 +51,12 @@ for row in 2cores allcores; do
   done
 done
 
-printf '%-10s %-40s %10s %10s %12s %10s\n' row build "median ms" "p99 ms" "longest ms" "peak MiB"
+printf '%-10s %-40s %10s %10s %12s %10s %12s\n' row build "median ms" "p99 ms" "longest ms" "peak MiB" "cpu ms/frame"
 for row in 2cores allcores; do
   for b in $(seq $#); do
     col() { awk -v b="$b" -v c="$1" '$1 == b {print $c}' "$work/$row" | median; }
-    printf '%-10s %-40s %10.2f %10.2f %12.2f %10.1f\n' "$row" "${!b}" "$(col 2)" "$(col 3)" "$(col 4)" "$(col 5)"
+    printf '%-10s %-40s %10.2f %10.2f %12.2f %10.1f %12.2f\n' "$row" "${!b}" "$(col 2)" "$(col 3)" "$(col 4)" "$(col 5)" \
+      "$(col 6)"
   done
 done
 echo "($runs interleaved runs of $frames frames each, quality $quality; medians)"

@@ -90,7 +90,7 @@ GLDevice::~GLDevice() {
     if (m_scaledFbo) glDeleteFramebuffers(1, &m_scaledFbo);
     if (m_scaledColor) glDeleteRenderbuffers(1, &m_scaledColor);
     if (m_scaledDepth) glDeleteRenderbuffers(1, &m_scaledDepth);
-    for (Program* p : {&m_surface, &m_depth, &m_sky}) {
+    for (Program* p : {&m_surface, &m_shadowed, &m_depth, &m_sky}) {
         if (p->id) glDeleteProgram(p->id);
     }
 }
@@ -149,7 +149,6 @@ void GLDevice::Locate(Program& p) {
     p.shadowScale = at("u_ShadowScale");
     p.color = at("u_Color");
     p.lit = at("u_Lit");
-    p.receiveShadows = at("u_ReceiveShadows");
     p.shadowStrength = at("u_ShadowStrength");
     p.lightDirection = at("u_LightDirection");
     p.lightColor = at("u_LightColor");
@@ -163,13 +162,17 @@ void GLDevice::Locate(Program& p) {
 bool GLDevice::Build() {
     m_desktop = epoxy_is_desktop_gl();
     m_surface.id = Compile(ShaderSources::SURFACE_VERTEX, ShaderSources::SURFACE_FRAGMENT, m_desktop);
+    const std::string shadowed = std::string(ShaderSources::SHADOWED_DEFINE) + ShaderSources::SURFACE_FRAGMENT;
+    m_shadowed.id = Compile(ShaderSources::SURFACE_VERTEX, shadowed.c_str(), m_desktop);
     m_depth.id = Compile(ShaderSources::DEPTH_VERTEX, ShaderSources::DEPTH_FRAGMENT, m_desktop);
     m_sky.id = Compile(ShaderSources::SKY_VERTEX, ShaderSources::SKY_FRAGMENT, m_desktop);
-    if (!m_surface.id || !m_depth.id || !m_sky.id) return false;
-    for (Program* p : {&m_surface, &m_depth, &m_sky}) Locate(*p);
-    glUseProgram(m_surface.id);
-    glUniform1i(m_surface.mainTex, 0);
-    glUniform1i(m_surface.shadowMap, 1);
+    if (!m_surface.id || !m_shadowed.id || !m_depth.id || !m_sky.id) return false;
+    for (Program* p : {&m_surface, &m_shadowed, &m_depth, &m_sky}) Locate(*p);
+    for (Program* p : {&m_surface, &m_shadowed}) {
+        glUseProgram(p->id);
+        glUniform1i(p->mainTex, 0);
+        glUniform1i(p->shadowMap, 1);
+    }
 
     glGenVertexArrays(1, &m_emptyVao);
     glGenVertexArrays(1, &m_streamVao);
@@ -446,7 +449,6 @@ void GLDevice::DrawSky(const RenderSystem::CameraPass& pass) {
     glUniform4fv(m_sky.bottomColor, 1, &bottom[0]);
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glUseProgram(m_surface.id);
 }
 
 void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSystem::CameraPass& pass,
@@ -475,22 +477,24 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
         case CameraClear::Nothing:
             break;
     }
-    Program& p = m_surface;
-    glUseProgram(p.id);
     const Matrix4 viewProjection = pass.projection * pass.view;
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(p.cameraPosition, 1, &pass.position[0]);
-    glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, &plan.shadow.lightViewProjection[0][0]);
     const Light* light = plan.light;
     const Vector3 direction = light ? light->Direction() : Vector3(0.f, -1.f, 0.f);
     const Vector3 lightColor = light ? Vector3(light->GetColor()) * light->Intensity() : Vector3(0.f);
-    glUniform3fv(p.lightDirection, 1, &direction[0]);
-    glUniform3fv(p.lightColor, 1, &lightColor[0]);
-    glUniform3fv(p.ambient, 1, &ambient[0]);
-    glUniform1f(p.shadowStrength, plan.shadow.active && light ? light->ShadowStrength() : 0.f);
-    glUniform1f(p.shadowScale, static_cast<float>(m_shadowSize) / static_cast<float>(std::max(m_shadowStorage, 1)));
-    glUniform4fv(p.fogColor, 1, &fog.color[0]);
-    glUniform3f(p.fog, fog.start, fog.end, fog.enabled ? 1.f : 0.f);
+    for (Program* program : {&m_surface, &m_shadowed}) {
+        const Program& p = *program;
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3fv(p.cameraPosition, 1, &pass.position[0]);
+        glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, &plan.shadow.lightViewProjection[0][0]);
+        glUniform3fv(p.lightDirection, 1, &direction[0]);
+        glUniform3fv(p.lightColor, 1, &lightColor[0]);
+        glUniform3fv(p.ambient, 1, &ambient[0]);
+        glUniform1f(p.shadowStrength, light ? light->ShadowStrength() : 0.f);
+        glUniform1f(p.shadowScale, static_cast<float>(m_shadowSize) / static_cast<float>(std::max(m_shadowStorage, 1)));
+        glUniform4fv(p.fogColor, 1, &fog.color[0]);
+    }
+    Program* current = &m_shadowed;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
     // The view mirrors z (see Camera::ViewMatrix), so outward faces arrive clockwise.
@@ -506,6 +510,7 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
         if (!skyDrawn && shader.transparent) {
             DrawSky(pass);
             skyDrawn = true;
+            current = nullptr;
         }
         if (shader.transparent) {
             glEnable(GL_BLEND);
@@ -523,9 +528,14 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
         } else {
             glDisable(GL_DEPTH_TEST);
         }
+        Program* wanted = item.receiveShadows && plan.shadow.active && shader.lit ? &m_shadowed : &m_surface;
+        if (wanted != current) {
+            current = wanted;
+            glUseProgram(current->id);
+        }
+        Program& p = *current;
         ApplyMaterial(p, *item.material);
         glUniform3f(p.fog, fog.start, fog.end, fog.enabled && shader.fog ? 1.f : 0.f);
-        glUniform1f(p.receiveShadows, item.receiveShadows && plan.shadow.active ? 1.f : 0.f);
         if (batch.merged) {
             const Matrix4 identity(1.f);
             const glm::mat3 normalIdentity(1.f);

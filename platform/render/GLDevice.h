@@ -41,7 +41,7 @@ private:
     struct Program {
         GLuint id = 0;
         GLint model = -1, normalMatrix = -1, viewProjection = -1, lightViewProjection = -1, cameraPosition = -1;
-        GLint mainTex = -1, shadowMap = -1, shadowScale = -1, color = -1, lit = -1, receiveShadows = -1, shadowStrength = -1;
+        GLint mainTex = -1, shadowMap = -1, shadowScale = -1, color = -1, lit = -1, shadowStrength = -1;
         GLint lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
         GLint topColor = -1, bottomColor = -1;
         // Locations of material properties by uniform name, filled as they are met.
@@ -84,7 +84,8 @@ private:
     void ApplyMaterial(Program& p, const Material& material);
 
     bool m_desktop = true;
-    Program m_surface, m_depth, m_sky;
+    // Surfaces without and with the shadow lookup (see ShaderSources::SURFACE_FRAGMENT).
+    Program m_surface, m_shadowed, m_depth, m_sky;
     GLuint m_emptyVao = 0;
     GLuint m_streamVao = 0, m_streamVbo = 0, m_streamIbo = 0;
     size_t m_streamVboBytes = 0, m_streamIboBytes = 0;

@@ -39,6 +39,10 @@ void main() {
 }
 )";
 
+// Two builds of one source: with SHADOWED defined it reads the shadow map. A software rasteriser
+// runs both sides of a branch, so a draw that receives no shadow must not even hold the lookup:
+// on a large map it costs more than the rest of the pixel.
+//
 // One shadow tap: the map compares with linear filtering, which weighs the four texels around
 // the point (a 2x2 percentage-closer filter) at the price of a single fetch.
 const char* const SURFACE_FRAGMENT = R"(
@@ -48,34 +52,42 @@ in vec3 v_shadowCoord;
 in float v_facing;
 in float v_clear;
 uniform sampler2D u_MainTex;
-uniform sampler2DShadow u_ShadowMap;
-// The used corner of the map's texture.
-uniform float u_ShadowScale;
 uniform vec4 u_Color;
 uniform float u_Lit;
-uniform float u_ReceiveShadows;
-uniform float u_ShadowStrength;
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
 uniform vec4 u_FogColor;
 layout(location = 0) out vec4 o_color;
+
+#ifdef SHADOWED
+uniform sampler2DShadow u_ShadowMap;
+// The used corner of the map's texture.
+uniform float u_ShadowScale;
+uniform float u_ShadowStrength;
 
 float Shadow() {
     vec3 p = v_shadowCoord;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     return texture(u_ShadowMap, vec3(p.xy * u_ShadowScale, p.z - 0.002));
 }
+#endif
 
 void main() {
     vec4 albedo = texture(u_MainTex, v_uv) * v_color * u_Color;
     vec3 rgb = albedo.rgb;
     if (u_Lit > 0.5) {
-        float shadow = (u_ReceiveShadows > 0.5 && v_facing > 0.0) ? Shadow() : 1.0;
+#ifdef SHADOWED
+        float shadow = v_facing > 0.0 ? Shadow() : 1.0;
         rgb *= u_Ambient + u_LightColor * (v_facing * mix(1.0, shadow, u_ShadowStrength));
+#else
+        rgb *= u_Ambient + u_LightColor * v_facing;
+#endif
     }
     o_color = vec4(mix(u_FogColor.rgb, rgb, v_clear), albedo.a);
 }
 )";
+
+const char* const SHADOWED_DEFINE = "#define SHADOWED 1\n";
 
 const char* const DEPTH_VERTEX = R"(
 layout(location = 0) in vec3 a_position;

@@ -7,9 +7,10 @@ namespace Platform::ShaderSources {
 const char* VersionPrefix(bool desktop);
 
 // Every mesh draw: vertex colour x main texture x "_Color", optionally lit by the directional
-// light with its shadow map, optionally fogged.
+// light, optionally fogged. Behind SHADOWED_DEFINE it also darkens by the light's shadow map.
 extern const char* const SURFACE_VERTEX;
 extern const char* const SURFACE_FRAGMENT;
+extern const char* const SHADOWED_DEFINE;
 // Shadow casters into the light's depth map.
 extern const char* const DEPTH_VERTEX;
 extern const char* const DEPTH_FRAGMENT;

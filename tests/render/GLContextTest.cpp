@@ -113,6 +113,60 @@ TEST_P(GLContext, TheSceneDrawsWithSkyShadowsAndTheCountedDraws) {
     EXPECT_EQ(rightDarker, 0);
 }
 
+// Only a receiver darkens under a caster, and a receiver only while the light casts shadows: the
+// device draws such surfaces with a program of their own, the others with one that has no lookup.
+TEST_P(GLContext, OnlyAReceiverUnderAShadowingLightIsDarkenedByACaster) {
+    struct Case {
+        bool floorReceives;
+        bool lightCasts;
+        bool shaded;
+    };
+    for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "floor receives " << c.floorReceives << ", light casts " << c.lightCasts);
+        std::vector<uint8_t> rgb;
+        {
+            Engine engine(WindowConfig());
+            engine.SetHasGraphics(true);
+            Object* cam = Object::Create("camera");
+            cam->GetTransform().SetPosition(Vector3(0.f, 6.f, -6.f));
+            cam->GetTransform().SetRotation(LookRotation(Vector3(0.f, -6.f, 6.f)));
+            cam->AddComponent<Camera>()->SetClearFlags(CameraClear::SolidColor);
+            Light* sun = Object::Create("sun")->AddComponent<Light>();
+            sun->GetTransform().SetRotation(LookRotation(Vector3(0.f, -1.f, 0.f)));
+            sun->SetShadows(c.lightCasts);
+            auto lit = Material::Create("Tavrin/Lit");
+            auto box = Primitives::CreateBox();
+            Object* floor = Object::Create("floor");
+            floor->GetTransform().SetLocalScale(Vector3(4.f, 0.1f, 4.f));
+            floor->AddComponent<MeshFilter>(box);
+            auto* floorRenderer = floor->AddComponent<MeshRenderer>(lit);
+            floorRenderer->SetCastShadows(false);
+            floorRenderer->SetReceiveShadows(c.floorReceives);
+            // A thin bar high over the floor's left half: its shadow falls in view beside it.
+            Object* bar = Object::Create("bar");
+            bar->GetTransform().SetPosition(Vector3(-1.f, 3.f, 0.f));
+            bar->GetTransform().SetLocalScale(Vector3(0.5f, 0.1f, 4.5f));
+            bar->AddComponent<MeshFilter>(box);
+            bar->AddComponent<MeshRenderer>(lit)->SetReceiveShadows(false);
+            engine.Frame(1.0 / 60.0);
+            ASSERT_TRUE(engine.System<RenderSystem>().ReadPixels({0, 0, WIDTH, HEIGHT}, rgb));
+        }
+        // Rows across the floor below the bar's own picture: where the bar's shadow falls (x = -1)
+        // against the same floor in the sun (x = +1), mirrored about the middle of the picture.
+        auto at = [&](int x, int yFromTop) { return &rgb[(static_cast<size_t>(yFromTop) * WIDTH + x) * 3]; };
+        int darker = 0, rows = 0;
+        for (int y = HEIGHT * 15 / 32; y < HEIGHT * 5 / 8; ++y, ++rows) {
+            const int shadowed = at(WIDTH / 2 - WIDTH * 17 / 96, y)[1], sunny = at(WIDTH / 2 + WIDTH * 17 / 96, y)[1];
+            if (shadowed + 30 < sunny) ++darker;
+        }
+        if (c.shaded) {
+            EXPECT_GE(darker, rows / 2);
+        } else {
+            EXPECT_EQ(darker, 0);
+        }
+    }
+}
+
 // A fine checker seen from afar reads as its average: the texture's smaller levels exist and
 // each is the mean of the one above (missing levels sample black, none at all shimmers).
 TEST_P(GLContext, AMinifiedTextureShowsTheAverageOfItsTexels) {
