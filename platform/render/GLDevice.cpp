@@ -282,7 +282,14 @@ GLDevice::GpuMesh& GLDevice::Upload(const Mesh& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uploadScratch.size() * sizeof(float)), m_uploadScratch.data(),
                  GL_STATIC_DRAW);
     const auto& indices = mesh.Triangles();
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+    gpu.reversedCopy = mesh.Parts().size() >= 2;
+    const std::vector<uint32_t>* uploaded = &indices;
+    if (gpu.reversedCopy) {
+        m_indexScratch.assign(indices.begin(), indices.end());
+        for (size_t t = indices.size() / 3; t-- > 0;) m_indexScratch.insert(m_indexScratch.end(), &indices[t * 3], &indices[t * 3] + 3);
+        uploaded = &m_indexScratch;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded->size() * sizeof(uint32_t)), uploaded->data(),
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(indices.size());
@@ -551,8 +558,11 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
             glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
             glBindVertexArray(gpu.vao);
             const GLsizei count = item.indexCount ? static_cast<GLsizei>(item.indexCount) : gpu.indexCount;
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(uint32_t)));
+            // In the reversed copy the span [first, first + count) lies mirrored about the middle.
+            const size_t first = item.reversed && gpu.reversedCopy
+                                     ? static_cast<size_t>(2 * gpu.indexCount - count) - item.firstIndex
+                                     : item.firstIndex;
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
         }
     }
     if (!skyDrawn) DrawSky(pass);

@@ -52,6 +52,8 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         uint64_t version = 0;
         GLsizei indexCount = 0;
+        // A mesh in parts holds its triangles a second time, last first, after the first copy.
+        bool reversedCopy = false;
     };
     struct GpuTexture {
         GLuint id = 0;
@@ -93,6 +95,7 @@ private:
     std::vector<uint32_t> m_streamIndices;
     std::vector<Range> m_ranges;
     std::vector<float> m_uploadScratch;
+    std::vector<uint32_t> m_indexScratch;
     std::vector<uint8_t> m_mipScratch[2];
     GLuint m_shadowFbo = 0, m_shadowTexture = 0;
     int m_shadowSize = 0, m_shadowStorage = 0;

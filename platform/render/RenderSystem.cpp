@@ -242,7 +242,7 @@ void RenderSystem::PlanShadows(Camera* main) {
     pass.batchCount = static_cast<uint32_t>(m_plan.batches.size()) - pass.firstBatch;
 }
 
-bool RenderSystem::CullParts(const Frustum& view, DrawItem& item) {
+bool RenderSystem::CullParts(const Frustum& view, const Vector3& eye, DrawItem& item) {
     const std::vector<MeshPart>& parts = item.mesh->Parts();
     if (parts.size() < 2) return true;
     size_t first = parts.size(), last = 0;
@@ -255,6 +255,11 @@ bool RenderSystem::CullParts(const Frustum& view, DrawItem& item) {
         last = i;
     }
     if (first == parts.size()) return false;
+    auto distance2 = [&](const MeshPart& part) {
+        const Vector3 offset = Vector3(item.matrix * Vector4(part.bounds.center, 1.f)) - eye;
+        return glm::dot(offset, offset);
+    };
+    item.reversed = distance2(parts[last]) < distance2(parts[first]);
     if (first == 0 && last + 1 == parts.size()) return true;
     item.firstIndex = parts[first].firstIndex;
     item.indexCount = parts[last].firstIndex + parts[last].indexCount - item.firstIndex;
@@ -280,7 +285,7 @@ void RenderSystem::PlanCamera(Camera& camera) {
         const Vector3 center = Vector3(matrix * Vector4(mesh->GetBounds().center, 1.f));
         DrawItem item{r, mesh, material, matrix, material->BatchKey(), glm::dot(center - eye, forward),
                       r->SortingOrder(), sequence++, r->ReceiveShadows()};
-        if (mesh->VertexCount() > MAX_BATCH_VERTICES && !CullParts(view, item)) continue;
+        if (mesh->VertexCount() > MAX_BATCH_VERTICES && !CullParts(view, eye, item)) continue;
         m_plan.items.push_back(item);
     }
     std::sort(m_plan.items.begin() + first, m_plan.items.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -117,6 +117,10 @@ public:
         // (indexCount 0 draws the whole mesh).
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
+        // The span is drawn last triangle first: the parts of a combined mesh go nearest first
+        // like separate draws do (a tower seen from above, top floors first), so the floors'
+        // hidden faces fail the depth test instead of being shaded and then covered.
+        bool reversed = false;
         size_t IndexCount() const { return indexCount ? indexCount : mesh->Triangles().size(); }
     };
     // Consecutive items drawn by one draw call.
@@ -158,8 +162,9 @@ private:
     void Plan();
     void PlanShadows(Camera* main);
     void PlanCamera(Camera& camera);
-    // False when none of the mesh's parts is in view; otherwise the item draws the span of them that is.
-    static bool CullParts(const Frustum& view, DrawItem& item);
+    // False when none of the mesh's parts is in view; otherwise the item draws the span of them
+    // that is, from whichever end of it is nearer `eye`.
+    static bool CullParts(const Frustum& view, const Vector3& eye, DrawItem& item);
     void AddBatches(uint32_t firstItem, bool depthOnly);
 
     std::vector<Renderer*> m_renderers;

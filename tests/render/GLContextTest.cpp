@@ -167,6 +167,64 @@ TEST_P(GLContext, OnlyAReceiverUnderAShadowingLightIsDarkenedByACaster) {
     }
 }
 
+// A merged tower seen from above draws its span top floor first (out of a second, reversed copy
+// of its triangles): the picture is the one its floors give as separate renderers.
+TEST_P(GLContext, AMergedTowerLooksLikeItsFloorsDrawnOneByOne) {
+    auto picture = [this](bool merged) {
+        std::vector<uint8_t> rgb;
+        Engine engine(WindowConfig());
+        engine.SetHasGraphics(true);
+        Object* cam = Object::Create("camera");
+        cam->GetTransform().SetPosition(Vector3(-5.f, 50.f, -5.f));
+        cam->GetTransform().SetRotation(LookRotation(Vector3(5.f, -6.f, 5.f)));
+        cam->AddComponent<Camera>()->SetClearFlags(CameraClear::SolidColor);
+        Object::Create("sun")->AddComponent<Light>()->GetTransform().SetRotation(LookRotation(Vector3(0.4f, -1.f, 0.2f)));
+        auto lit = Material::Create("Tavrin/Lit");
+        auto box = Primitives::CreateBox();
+        // Floors narrowing upwards, so every floor's top shows a rim around the next one.
+        std::vector<CombineInstance> floors;
+        for (int i = 0; i < 96; ++i) {
+            const float side = 3.f - 0.025f * static_cast<float>(i);
+            floors.push_back({box.get(), glm::scale(glm::translate(Matrix4(1.f), Vector3(0.f, 0.5f * i, 0.f)),
+                                                    Vector3(side, 0.5f, side))});
+        }
+        auto tower = std::make_shared<Mesh>();
+        if (merged) {
+            tower->CombineMeshes(floors);
+            Object* o = Object::Create("tower");
+            o->AddComponent<MeshFilter>()->SetMesh(tower);
+            o->AddComponent<MeshRenderer>(lit);
+        } else {
+            for (const CombineInstance& floor : floors) {
+                Object* o = Object::Create("floor");
+                o->GetTransform().SetPosition(Vector3(floor.transform[3]));
+                o->GetTransform().SetLocalScale(Vector3(floor.transform[0][0], 0.5f, floor.transform[2][2]));
+                o->AddComponent<MeshFilter>(box);
+                o->AddComponent<MeshRenderer>(lit);
+            }
+        }
+        engine.Frame(1.0 / 60.0);
+        if (merged) {
+            const auto& item = engine.System<RenderSystem>().LastPlan().items.back();
+            EXPECT_TRUE(item.reversed);
+            EXPECT_GT(item.firstIndex, 0u) << "the lowest floors are out of view";
+        }
+        EXPECT_TRUE(engine.System<RenderSystem>().ReadPixels({0, 0, WIDTH, HEIGHT}, rgb));
+        return rgb;
+    };
+    const std::vector<uint8_t> merged = picture(true), separate = picture(false);
+    ASSERT_EQ(merged.size(), separate.size());
+    ASSERT_FALSE(merged.empty());
+    // Vertices moved on the CPU or by the GPU may round an edge pixel differently, no more.
+    size_t differing = 0;
+    for (size_t i = 0; i < merged.size(); i += 3) {
+        const int d = std::abs(merged[i] - separate[i]) + std::abs(merged[i + 1] - separate[i + 1]) +
+                      std::abs(merged[i + 2] - separate[i + 2]);
+        if (d > 24) ++differing;
+    }
+    EXPECT_LT(differing, merged.size() / 3 / 100);
+}
+
 // A fine checker seen from afar reads as its average: the texture's smaller levels exist and
 // each is the mean of the one above (missing levels sample black, none at all shimmers).
 TEST_P(GLContext, AMinifiedTextureShowsTheAverageOfItsTexels) {

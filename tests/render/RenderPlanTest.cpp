@@ -32,6 +32,17 @@ protected:
         o->AddComponent<MeshFilter>(box);
         return o->AddComponent<MeshRenderer>(material ? material : lit);
     }
+    // One merged mesh of `floors` boxes stacked half a unit apart from the origin up.
+    const Mesh& AddMergedStack(int floors) {
+        auto merged = std::make_shared<Mesh>();
+        std::vector<CombineInstance> parts;
+        for (int i = 0; i < floors; ++i) parts.push_back({box.get(), glm::translate(Matrix4(1.f), Vector3(0.f, 0.5f * i, 0.f))});
+        merged->CombineMeshes(parts);
+        Object* stack = Object::Create("stack");
+        stack->AddComponent<MeshFilter>()->SetMesh(merged);
+        stack->AddComponent<MeshRenderer>(lit);
+        return *merged;
+    }
     Light* AddLight() {
         Object* o = Object::Create("sun");
         o->GetTransform().SetRotation(LookRotation(Vector3(0.3f, -1.f, 0.5f)));
@@ -79,13 +90,7 @@ TEST_F(RenderPlan, AMergedStackIsOneDrawOfItsOwn) {
     main->SetClearFlags(CameraClear::SolidColor);
     // Far enough back to see the whole 250-unit stack, so all of it is drawn.
     main->GetTransform().SetPosition(Vector3(0.f, 125.f, -400.f));
-    auto merged = std::make_shared<Mesh>();
-    std::vector<CombineInstance> parts;
-    for (int i = 0; i < 500; ++i) parts.push_back({box.get(), glm::translate(Matrix4(1.f), Vector3(0.f, 0.5f * i, 0.f))});
-    merged->CombineMeshes(parts);
-    Object* stack = Object::Create("stack");
-    stack->AddComponent<MeshFilter>()->SetMesh(merged);
-    stack->AddComponent<MeshRenderer>(lit);
+    AddMergedStack(500);
     AddBox("block", Vector3(3.f, 0.f, 0.f));
     AddBox("block", Vector3(4.f, 0.f, 0.f));
     const RenderStats& stats = Frame();
@@ -212,14 +217,8 @@ namespace {
 // left out of the draw, which stays one draw of one contiguous run of triangles.
 TEST_F(RenderPlan, AMergedStackDrawsOnlyThePartsInView) {
     main->SetClearFlags(CameraClear::SolidColor);
-    auto merged = std::make_shared<Mesh>();
-    std::vector<CombineInstance> parts;
-    for (int i = 0; i < 480; ++i) parts.push_back({box.get(), glm::translate(Matrix4(1.f), Vector3(0.f, 0.5f * i, 0.f))});
-    merged->CombineMeshes(parts);
-    ASSERT_EQ(merged->Parts().size(), 480u / Mesh::PART_INSTANCES);
-    Object* stack = Object::Create("stack");
-    stack->AddComponent<MeshFilter>()->SetMesh(merged);
-    stack->AddComponent<MeshRenderer>(lit);
+    const Mesh& merged = AddMergedStack(480);
+    ASSERT_EQ(merged.Parts().size(), 480u / Mesh::PART_INSTANCES);
     struct Case {
         Vector3 eye;
         bool drawn;
@@ -240,6 +239,28 @@ TEST_F(RenderPlan, AMergedStackDrawsOnlyThePartsInView) {
         if (!c.drawn) continue;
         const auto& item = Engine::Current().System<RenderSystem>().LastPlan().items.back();
         EXPECT_EQ(item.firstIndex % (36u * Mesh::PART_INSTANCES), 0u) << "the run starts at a part";
+    }
+}
+
+// A merged tower's span goes nearest part first: top first from above, bottom first from below.
+TEST_F(RenderPlan, AMergedStackIsDrawnFromItsEndNearestTheCamera) {
+    main->SetClearFlags(CameraClear::SolidColor);
+    AddMergedStack(160);
+    struct Case {
+        Vector3 eye, target;
+        bool reversed;
+    };
+    const Case cases[] = {
+        {{0.f, 90.f, -15.f}, {0.f, 60.f, 0.f}, true},     // above the top, looking down on it
+        {{0.f, 30.f, -10.f}, {0.f, 20.f, 0.f}, true},     // over a band of lower floors
+        {{0.f, -10.f, -15.f}, {0.f, 20.f, 0.f}, false},   // below the foot, looking up
+    };
+    for (const Case& c : cases) {
+        main->GetTransform().SetPosition(c.eye);
+        main->GetTransform().SetRotation(LookRotation(c.target - c.eye));
+        ASSERT_EQ(Frame().drawCalls, 1) << "eye y " << c.eye.y;
+        const auto& item = Engine::Current().System<RenderSystem>().LastPlan().items.back();
+        EXPECT_EQ(item.reversed, c.reversed) << "eye y " << c.eye.y;
     }
 }
 
