@@ -358,9 +358,11 @@ void GLDevice::StreamBatches(const RenderSystem::FramePlan& plan) {
     m_streamVertices.clear();
     m_streamIndices.clear();
     m_ranges.assign(plan.batches.size(), Range{});
+    const bool keptShadow = !ShadowMapNeeded(plan);
     for (size_t b = 0; b < plan.batches.size(); ++b) {
         const RenderSystem::Batch& batch = plan.batches[b];
         if (!batch.merged) continue;
+        if (keptShadow && b >= plan.shadow.firstBatch && b < plan.shadow.firstBatch + plan.shadow.batchCount) continue;
         m_ranges[b].firstIndex = static_cast<GLsizei>(m_streamIndices.size());
         for (uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
             const RenderSystem::DrawItem& item = plan.items[i];
@@ -382,6 +384,10 @@ void GLDevice::StreamBatches(const RenderSystem::FramePlan& plan) {
     UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, m_streamIbo, m_streamIndices.size() * sizeof(uint32_t), m_streamIndices.data(),
                  m_streamIboBytes);
     glBindVertexArray(0);
+}
+
+bool GLDevice::ShadowMapNeeded(const RenderSystem::FramePlan& plan) const {
+    return plan.shadow.active && (plan.shadow.redraw || !m_shadowHeld);
 }
 
 void GLDevice::DrawShadowPass(const RenderSystem::FramePlan& plan) {
@@ -575,7 +581,8 @@ void GLDevice::Execute(const RenderSystem::FramePlan& plan, const FogSettings& f
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_targetFramebuffer);
     ReleaseFreed();
     StreamBatches(plan);
-    if (plan.shadow.active) DrawShadowPass(plan);
+    if (ShadowMapNeeded(plan)) DrawShadowPass(plan);
+    m_shadowHeld = plan.shadow.active;
 
     // Scaled pictures are whole pixels, never larger than the screen.
     const int drawWidth = std::clamp(static_cast<int>(static_cast<float>(width) * scale + 0.5f), 1, std::max(width, 1));

@@ -80,6 +80,8 @@ private:
     void EnsureScaledTarget(int width, int height);
     void DrawSky(const RenderSystem::CameraPass& pass);
     void StreamBatches(const RenderSystem::FramePlan& plan);
+    // False when the plan keeps the map this device drew for the frame before.
+    bool ShadowMapNeeded(const RenderSystem::FramePlan& plan) const;
     void DrawShadowPass(const RenderSystem::FramePlan& plan);
     void DrawCamera(const RenderSystem::FramePlan& plan, const RenderSystem::CameraPass& pass, const FogSettings& fog,
                     const Color& ambient, int width, int height);
@@ -99,6 +101,7 @@ private:
     std::vector<uint8_t> m_mipScratch[2];
     GLuint m_shadowFbo = 0, m_shadowTexture = 0;
     int m_shadowSize = 0, m_shadowStorage = 0;
+    bool m_shadowHeld = false;  // the map holds the last frame's casters
     GLuint m_scaledFbo = 0, m_scaledColor = 0, m_scaledDepth = 0;
     int m_scaledWidth = 0, m_scaledHeight = 0;
     GLint m_targetFramebuffer = 0;

@@ -179,6 +179,8 @@ void RenderSystem::AddBatches(uint32_t firstItem, bool depthOnly) {
 void RenderSystem::PlanShadows(Camera* main) {
     ShadowPass& pass = m_plan.shadow;
     Light* light = m_plan.light;
+    const bool wasActive = m_lastShadowActive;
+    m_lastShadowActive = false;
     if (!light || !light->Shadows() || !main) return;
 
     const Vector3 eye = main->GetTransform().Position();
@@ -237,9 +239,30 @@ void RenderSystem::PlanShadows(Camera* main) {
     pass.resolution = ShadowResolution(*main, span, glm::length(receiversCenter - eye), m_renderScale,
                                        light->ShadowResolution(), m_shadowResolution);
     m_shadowResolution = pass.resolution;
+    pass.redraw = ShadowCastersChanged(first) || !wasActive;
+    m_lastShadowActive = true;
     pass.firstBatch = static_cast<uint32_t>(m_plan.batches.size());
     AddBatches(first, true);
     pass.batchCount = static_cast<uint32_t>(m_plan.batches.size()) - pass.firstBatch;
+}
+
+bool RenderSystem::ShadowCastersChanged(uint32_t firstCaster) {
+    const ShadowPass& pass = m_plan.shadow;
+    const size_t casters = m_plan.items.size() - firstCaster;
+    bool changed = casters != m_lastCasters.size() || pass.resolution != m_lastShadowResolution ||
+                   pass.lightViewProjection != m_lastLightViewProjection;
+    m_lastCasters.resize(casters);
+    for (size_t i = 0; i < casters; ++i) {
+        const DrawItem& item = m_plan.items[firstCaster + i];
+        const CasterState state{item.mesh->Id(), item.mesh->Version(), item.matrix};
+        if (!(state == m_lastCasters[i])) {
+            changed = true;
+            m_lastCasters[i] = state;
+        }
+    }
+    m_lastShadowResolution = pass.resolution;
+    m_lastLightViewProjection = pass.lightViewProjection;
+    return changed;
 }
 
 bool RenderSystem::CullParts(const Frustum& view, const Vector3& eye, DrawItem& item) {

@@ -145,6 +145,10 @@ public:
         int resolution = 0;  // side of the shadow map in texels
         uint32_t firstBatch = 0;
         uint32_t batchCount = 0;
+        // False when the map drawn for the frame before still holds: the same casters in the same
+        // places, under the same light box at the same size. Every map drawn is a pass of its own
+        // for the rasteriser's threads, so a still board saves one a frame.
+        bool redraw = true;
     };
     struct FramePlan {
         std::vector<DrawItem> items;
@@ -166,6 +170,23 @@ private:
     // that is, from whichever end of it is nearer `eye`.
     static bool CullParts(const Frustum& view, const Vector3& eye, DrawItem& item);
     void AddBatches(uint32_t firstItem, bool depthOnly);
+    // Compares this frame's shadow pass (its casters from `firstCaster` on) with the last one
+    // planned, and keeps it for the next frame's comparison.
+    bool ShadowCastersChanged(uint32_t firstCaster);
+
+    // What shaped the last planned shadow map.
+    struct CasterState {
+        uint32_t meshId;
+        uint64_t meshVersion;
+        Matrix4 matrix;
+        bool operator==(const CasterState& o) const {
+            return meshId == o.meshId && meshVersion == o.meshVersion && matrix == o.matrix;
+        }
+    };
+    std::vector<CasterState> m_lastCasters;
+    Matrix4 m_lastLightViewProjection{1.f};
+    int m_lastShadowResolution = 0;
+    bool m_lastShadowActive = false;
 
     std::vector<Renderer*> m_renderers;
     std::vector<Camera*> m_cameras;

@@ -141,6 +141,47 @@ TEST_F(RenderPlan, ShadowCastersAreOneMergedDrawAndNonCastersStayOut) {
     EXPECT_EQ(stats.drawCalls, 2);
 }
 
+// The shadow map is drawn again only when what shapes it changes; a frame where nothing that
+// casts moved keeps the one drawn before.
+TEST_F(RenderPlan, TheShadowMapIsRedrawnOnlyWhenWhatShapesItChanges) {
+    main->SetClearFlags(CameraClear::SolidColor);
+    Light* light = AddLight();
+    MeshRenderer* slider = AddBox("slider", Vector3(0.f, 2.f, 0.f));
+    for (int i = 0; i < 4; ++i) AddBox("floor", Vector3(0.f, 0.5f * i - 2.f, 0.f));
+    // Casts only, under the slider: moving it leaves the light box as it was, so only the caster
+    // comparison can see it.
+    MeshRenderer* piece = AddBox("piece", Vector3(0.f, 1.f, 0.f));
+    piece->SetReceiveShadows(false);
+    MeshRenderer* spark = AddBox("spark", Vector3(1.f, 1.f, 0.f));
+    spark->SetCastShadows(false);
+    spark->SetReceiveShadows(false);
+    auto redrawn = [&] {
+        Frame();
+        const auto& shadow = Engine::Current().System<RenderSystem>().LastPlan().shadow;
+        EXPECT_TRUE(shadow.active);
+        return shadow.redraw;
+    };
+    EXPECT_TRUE(redrawn()) << "the first map";
+    EXPECT_FALSE(redrawn()) << "nothing moved";
+    EXPECT_FALSE(redrawn()) << "still nothing moved";
+    spark->GetTransform().SetPosition(Vector3(1.5f, 1.f, 0.f));
+    EXPECT_FALSE(redrawn()) << "only a renderer that neither casts nor receives moved";
+    piece->GetTransform().SetPosition(Vector3(0.2f, 1.f, 0.f));
+    EXPECT_TRUE(redrawn()) << "a caster moved";
+    EXPECT_FALSE(redrawn()) << "it stopped";
+    slider->GetObject().GetComponent<MeshFilter>()->GetMesh()->SetColor(Color(1.f, 0.f, 0.f, 1.f));
+    EXPECT_TRUE(redrawn()) << "a caster's mesh changed";
+    slider->SetCastShadows(false);
+    EXPECT_TRUE(redrawn()) << "a caster stopped casting";
+    light->GetTransform().SetRotation(LookRotation(Vector3(0.2f, -1.f, 0.6f)));
+    EXPECT_TRUE(redrawn()) << "the light turned";
+    EXPECT_FALSE(redrawn()) << "the light stopped";
+    light->SetShadows(false);
+    Frame();
+    light->SetShadows(true);
+    EXPECT_TRUE(redrawn()) << "shadows came back on";
+}
+
 TEST_F(RenderPlan, ALightWithoutShadowsPlansNoShadowPass) {
     AddLight()->SetShadows(false);
     AddBox("a", Vector3(0.f));
