@@ -477,7 +477,10 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
     switch (camera.ClearFlags()) {
+        // The sky is drawn at the far plane over every pixel nothing else covers: only depth needs clearing.
         case CameraClear::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
         case CameraClear::SolidColor: {
             const Color& c = camera.BackgroundColor();
             glClearColor(c.r, c.g, c.b, 1.f);
