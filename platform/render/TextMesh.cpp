@@ -14,34 +14,83 @@ namespace Platform {
 
 namespace {
 
+// In fallback order: a text is drawn with the first face that has every one of its characters,
+// so the Korean labels get a Korean face and the rest keep the Latin one.
 const char* const FONT_PATHS[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf",
+    "/usr/share/fonts/truetype/nanum/NanumBarunGothicBold.ttf",
 };
+constexpr size_t FACE_COUNT = sizeof(FONT_PATHS) / sizeof(FONT_PATHS[0]);
 
-// Open fonts by pixel size; fonts stay open for the process, as the sizes used are few. The
-// list is never destroyed, so the fonts stay reachable to the end instead of outliving it.
-TTF_Font* FontOfSize(int pixels) {
-    static auto& s_fonts = *new std::vector<std::pair<int, TTF_Font*>>();
+bool StartTtf() {
     static bool s_failed = false;
-    for (const auto& [size, font] : s_fonts) {
-        if (size == pixels) return font;
-    }
-    if (s_failed) return nullptr;
+    if (s_failed) return false;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Debug::LogError(fmt::format("SDL_ttf does not start ({}); 3D text is not drawn", TTF_GetError()));
         s_failed = true;
-        return nullptr;
     }
-    for (const char* path : FONT_PATHS) {
-        if (TTF_Font* font = TTF_OpenFont(path, pixels)) {
-            s_fonts.emplace_back(pixels, font);
+    return !s_failed;
+}
+
+// Faces stay open for the process by face and pixel size, as the sizes used are few. The list is
+// never destroyed, so the fonts stay reachable to the end instead of outliving it. A face that
+// does not open is remembered as null and not tried again at that size.
+TTF_Font* Face(size_t face, int pixels) {
+    struct Open {
+        size_t face;
+        int pixels;
+        TTF_Font* font;
+    };
+    static auto& s_fonts = *new std::vector<Open>();
+    for (const Open& open : s_fonts) {
+        if (open.face == face && open.pixels == pixels) return open.font;
+    }
+    TTF_Font* font = TTF_OpenFont(FONT_PATHS[face], pixels);
+    s_fonts.push_back({face, pixels, font});
+    return font;
+}
+
+// The next code point of UTF-8 text; a broken sequence reads as U+FFFD, one byte at a time.
+uint32_t NextCodePoint(std::string_view text, size_t& at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at++);
+    if (lead < 0x80) return lead;
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (extra < 0 || at + static_cast<size_t>(extra) > text.size()) return 0xFFFD;
+    uint32_t cp = lead & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) {
+        if ((byte(at) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (byte(at++) & 0x3F);
+    }
+    return cp;
+}
+
+bool HasEveryCharacter(TTF_Font* font, std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const uint32_t cp = NextCodePoint(text, at);
+        if (cp != '\n' && !TTF_GlyphIsProvided32(font, cp)) return false;
+    }
+    return true;
+}
+
+// The first face with every character of the text, else the first face that opens (it draws
+// what it has); null when no face opens at all.
+TTF_Font* FontFor(std::string_view text, int pixels, bool& complete) {
+    complete = false;
+    if (!StartTtf()) return nullptr;
+    TTF_Font* first = nullptr;
+    for (size_t face = 0; face < FACE_COUNT; ++face) {
+        TTF_Font* font = Face(face, pixels);
+        if (!font) continue;
+        if (!first) first = font;
+        if (HasEveryCharacter(font, text)) {
+            complete = true;
             return font;
         }
     }
-    Debug::LogError("No font found for 3D text (install fonts-dejavu-core); 3D text is not drawn");
-    s_failed = true;
-    return nullptr;
+    return first;
 }
 
 int NextPowerOfTwo(int n) {
@@ -51,6 +100,12 @@ int NextPowerOfTwo(int n) {
 }
 
 }  // namespace
+
+bool TextMesh::CanDraw(std::string_view text) {
+    bool complete = false;
+    FontFor(text, 32, complete);
+    return complete;
+}
 
 TextMesh::TextMesh() : m_mesh(Primitives::CreateQuad()) {
     auto material = Material::Create("Tavrin/Transparent");
@@ -126,8 +181,17 @@ void TextMesh::Layout(float width, float height) {
 
 void TextMesh::Rasterize() {
     m_dirty = false;
-    TTF_Font* font = FontOfSize(m_fontSize);
-    if (!font || m_text.empty()) return;
+    if (m_text.empty()) return;
+    bool complete = false;
+    TTF_Font* font = FontFor(m_text, m_fontSize, complete);
+    if (!font) {
+        static bool s_told = false;
+        if (!std::exchange(s_told, true)) {
+            Debug::LogError("No font found for 3D text (install fonts-dejavu-core); 3D text is not drawn");
+        }
+        return;
+    }
+    if (!complete) Debug::LogWarning(fmt::format("No font has every character of the 3D text '{}'; some are drawn as boxes", m_text));
     TTF_SetFontWrappedAlign(font, m_alignment == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : m_alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                         : TTF_WRAPPED_ALIGN_CENTER);

@@ -24,6 +24,9 @@ class TextMesh : public Renderer {
 public:
     TextMesh();
 
+    // Whether one of the 3D text's faces has every character of `text`.
+    static bool CanDraw(std::string_view text);
+
     const std::string& Text() const { return m_text; }
     // "\n" breaks lines.
     // Kept in the mesh's own storage, which grows only for a longer text.

@@ -60,3 +60,12 @@ TEST_F(Text3D, ColourIsTheTextMaterialsOwn) {
 }
 
 }  // namespace
+
+// The record towers' labels in every language of the game: each has a face with all its
+// characters, Korean too; a character no face has is told, not drawn blank without a word.
+TEST(Text3DFaces, EveryLanguagesLabelsHaveAFaceWithAllTheirCharacters) {
+    for (const char* text : {"Best\n1,234", "최고 기록", "최근 기록\n12", "Рекорд", "Último", "Höchster"}) {
+        EXPECT_TRUE(TextMesh::CanDraw(text)) << text;
+    }
+    EXPECT_FALSE(TextMesh::CanDraw("Best \xE0\xA4\x95"));  // Devanagari: in none of the faces
+}
