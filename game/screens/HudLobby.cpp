@@ -86,6 +86,8 @@ void HudLobby::RegisterTemplate() {
                                                Vector2(0.f, 30.f), false, 170.f);
         if (Label* icon = gift->GetTransform().Find("Icon") ? gift->GetTransform().Find("Icon")->GetObject().GetComponent<Label>() : nullptr)
             icon->SetColor(ScreenStyle::ACCENT);
+        // One line here: a second would run into the record tower's label beside it.
+        if (Transform* caption = gift->GetTransform().Find("Caption")) caption->GetObject().GetComponent<Label>()->SetWrap(false);
         ScreenKit::OnClick(gift, [hud] { hud->OnOpenGiftBox(); });
         Object* countdownGroup = &UI::CreateRect(&giftBox->GetTransform(), "CountdownGroup", Vector2(260.f, 300.f), true)->GetObject();
         Image* closed = UI::CreateImage(&countdownGroup->GetTransform(), Color(1.f, 1.f, 1.f, 0.6f), Vector2(150.f), "ClosedGift");

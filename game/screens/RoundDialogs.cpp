@@ -86,11 +86,18 @@ void UIContinue::RegisterTemplate() {
         dialog->m_secondsText->Rect().SetAnchoredPosition(Vector2(0.f, 40.f));
         dialog->m_emphasisTarget = &dialog->m_secondsText->GetTransform();
 
-        Button* go = UI::CreateButton(p, TextTable::Localize("continue_button"), Vector2(560.f, 150.f), ScreenStyle::ACCENT, "ContinueButton");
-        go->Rect().Place(Vector2(0.5f, 0.f), Vector2(0.f, 260.f), Vector2(560.f, 150.f));
-        Label* video = UI::CreateLabel(&go->GetTransform(), UI::Icons::VIDEO, 64.f, Vector2(80.f), FontStyle::Icon, "VideoIcon");
+        const Vector2 goSize(560.f, 150.f);
+        Button* go = UI::CreateButton(p, TextTable::Localize("continue_button"), goSize, ScreenStyle::ACCENT, "ContinueButton");
+        go->Rect().Place(Vector2(0.5f, 0.f), Vector2(0.f, 260.f), goSize);
+        const float iconSize = 80.f, iconX = -goSize.x * 0.5f + 65.f;
+        Label* video = UI::CreateLabel(&go->GetTransform(), UI::Icons::VIDEO, 64.f, Vector2(iconSize), FontStyle::Icon, "VideoIcon");
         video->SetColor(Color(1.f));
-        video->Rect().SetAnchoredPosition(Vector2(-220.f, 0.f));
+        video->Rect().SetAnchoredPosition(Vector2(iconX, 0.f));
+        // The caption starts past the icon, however long the language makes it.
+        if (Transform* caption = go->GetTransform().Find("Text")) {
+            const float left = iconX + iconSize * 0.5f + goSize.x * 0.5f + 12.f;
+            caption->GetObject().GetComponent<RectTransform>()->SetOffsetMin(Vector2(left, 8.f));
+        }
         go->onClick.AddListener([dialog] { dialog->OnContinue(); });
 
         Button* no = UI::CreateButton(p, TextTable::Localize("no_thanks"), Vector2(420.f, 110.f), Color(0.9f, 0.91f, 0.94f, 1.f), "NoThanksButton");

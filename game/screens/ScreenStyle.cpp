@@ -39,9 +39,14 @@ Button* IconButton(Transform* parent, std::string_view icon, std::string_view ca
                    bool onPanel, float diameter) {
     Button* button = UI::CreateIconButton(parent, icon, diameter, Color(1.f, 1.f, 1.f, 0.96f), name);
     button->Rect().SetAnchoredPosition(position);
-    const Vector2 box(diameter + 80.f, 50.f);
+    // Narrower than the rows' spacing, so neighbours' captions never touch; a long caption takes
+    // a second line under the first rather than shrinking out of reading.
+    const Vector2 box(diameter + 60.f, 84.f);
     Label* text = onPanel ? PanelLabel(&button->GetTransform(), caption, 34.f, box) : SkyLabel(&button->GetTransform(), caption, 34.f, box);
-    text->Rect().SetAnchoredPosition(Vector2(0.f, -diameter * 0.5f - 36.f));
+    text->GetObject().SetName("Caption");
+    text->SetWrap(true);
+    text->SetAlignment(TextAnchor::UpperCenter);
+    text->Rect().SetAnchoredPosition(Vector2(0.f, -diameter * 0.5f - 11.f - box.y * 0.5f));
     return button;
 }
 

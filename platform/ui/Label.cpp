@@ -128,7 +128,10 @@ bool Label::LayoutAt(int pixels, const Vector2& box, bool wrap, bool bitmaps) {
         m_lines.push_back({begin, last, width});
     };
     uint32_t lineBegin = 0;
+    // Where the line may break: after a space (which then ends no line), or after a hyphen
+    // (which stays at the end of its line).
     int lastBreak = -1;
+    bool brokeWord = false;
     float pen = 0.f;
     const GlyphInfo* previous = nullptr;
     for (uint32_t i = 0; i < n; ++i) {
@@ -153,14 +156,17 @@ bool Label::LayoutAt(int pixels, const Vector2& box, bool wrap, bool bitmaps) {
         }
         if (wrap && i > lineBegin && cp != ' ' && x + g->advance > box.x) {
             if (lastBreak >= static_cast<int>(lineBegin)) {
-                // Break after the last space: the word in progress moves down whole.
-                close(lineBegin, static_cast<uint32_t>(lastBreak));
+                // Break at the last chance: the word in progress moves down whole.
+                const bool hyphen = m_codepoints[static_cast<size_t>(lastBreak)] == '-';
+                close(lineBegin, static_cast<uint32_t>(lastBreak) + (hyphen ? 1u : 0u));
                 lineBegin = static_cast<uint32_t>(lastBreak) + 1;
                 const float shift = lineBegin < i ? m_penX[lineBegin] : x;
                 for (uint32_t j = lineBegin; j < i; ++j) m_penX[j] -= shift;
                 x -= shift;
             } else {
-                // One word wider than the box: break inside it.
+                // One word wider than the box: break inside it. That counts as not fitting, so
+                // a best-fit label first shrinks until its words fit whole.
+                brokeWord = true;
                 close(lineBegin, i);
                 lineBegin = i;
                 x = 0.f;
@@ -169,7 +175,7 @@ bool Label::LayoutAt(int pixels, const Vector2& box, bool wrap, bool bitmaps) {
         }
         m_penX[i] = x;
         pen = x + g->advance;
-        if (cp == ' ') lastBreak = static_cast<int>(i);
+        if (cp == ' ' || (cp == '-' && i > lineBegin)) lastBreak = static_cast<int>(i);
         previous = g;
     }
     close(lineBegin, static_cast<uint32_t>(n));
@@ -178,7 +184,7 @@ bool Label::LayoutAt(int pixels, const Vector2& box, bool wrap, bool bitmaps) {
     for (const Line& line : m_lines) widest = std::max(widest, line.width);
     const float lineHeight = static_cast<float>(m_metrics.lineSkip) * m_lineSpacing;
     const float height = static_cast<float>(m_lines.size() - 1) * lineHeight + static_cast<float>(m_metrics.ascent + m_metrics.descent);
-    return widest <= box.x + 0.5f && height <= box.y + 0.5f;
+    return !brokeWord && widest <= box.x + 0.5f && height <= box.y + 0.5f;
 }
 
 void Label::Rebuild(float pixelsPerUnit) {

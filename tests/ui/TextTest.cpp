@@ -72,6 +72,21 @@ TEST(UIText, BestFitShrinksOnlyWhatOverflowsAndWrapBreaksAtSpaces) {
     EXPECT_EQ(label->LineCount(), 3);
 }
 
+TEST(UIText, AWrappedBestFitLabelBreaksAfterAHyphenAndShrinksAWordRatherThanSplitIt) {
+    UIFixture ui;
+    Label* label = UI::CreateLabel(ui.Root(), "Фан-страница", 34.f, Vector2(200.f, 100.f));
+    label->SetWrap(true);
+    label->Rebuild(1.f);
+    EXPECT_EQ(label->LineCount(), 2) << "broken after the hyphen";
+    EXPECT_EQ(label->ResolvedFontSize(), 34.f) << "at its own size";
+    EXPECT_TRUE(label->Fits());
+    label->SetText("Достопримечательность");
+    label->Rebuild(1.f);
+    EXPECT_EQ(label->LineCount(), 1) << "one word is never split while a smaller size holds it whole";
+    EXPECT_LT(label->ResolvedFontSize(), 34.f);
+    EXPECT_TRUE(label->Fits());
+}
+
 TEST(UIText, InvalidUtf8ShowsReplacementCharacters) {
     struct Case {
         const char* name;
