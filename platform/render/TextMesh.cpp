@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Utf8.h"
 #include "platform/render/Primitives.h"
 
 namespace Platform {
@@ -50,21 +51,6 @@ TTF_Font* Face(size_t face, int pixels) {
     TTF_Font* font = TTF_OpenFont(FONT_PATHS[face], pixels);
     s_fonts.push_back({face, pixels, font});
     return font;
-}
-
-// The next code point of UTF-8 text; a broken sequence reads as U+FFFD, one byte at a time.
-uint32_t NextCodePoint(std::string_view text, size_t& at) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at++);
-    if (lead < 0x80) return lead;
-    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || at + static_cast<size_t>(extra) > text.size()) return 0xFFFD;
-    uint32_t cp = lead & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) {
-        if ((byte(at) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (byte(at++) & 0x3F);
-    }
-    return cp;
 }
 
 bool HasEveryCharacter(TTF_Font* font, std::string_view text) {

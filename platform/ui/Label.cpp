@@ -3,55 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Utf8.h"
+
 namespace Platform {
-
-namespace {
-
-constexpr uint32_t REPLACEMENT = 0xFFFD;
-
-}  // namespace
 
 void Label::DecodeUtf8(std::string_view text, std::vector<uint32_t>& out) {
     out.clear();
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        int length = 0;
-        uint32_t cp = 0, min = 0;
-        if (c == 0xC0 || c == 0xC1 || c >= 0xF5) {
-            length = 0;  // leads that only ever start overlong or out-of-range sequences
-        } else if ((c & 0xE0) == 0xC0) {
-            length = 2, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4, cp = c & 0x07, min = 0x10000;
-        }
-        if (length == 0) {
-            out.push_back(REPLACEMENT);  // a stray continuation byte or an impossible lead
-            ++i;
-            continue;
-        }
-        int got = 1;
-        while (got < length && i + static_cast<size_t>(got) < n && (p[i + static_cast<size_t>(got)] & 0xC0) == 0x80) {
-            cp = (cp << 6) | (p[i + static_cast<size_t>(got)] & 0x3F);
-            ++got;
-        }
-        if (got < length || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(REPLACEMENT);  // cut short, overlong, beyond Unicode or a surrogate
-            i += static_cast<size_t>(got);
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(length);
-    }
+    for (size_t at = 0; at < text.size();) out.push_back(NextCodePoint(text, at));
 }
 
 Label::Label() {
