@@ -7,10 +7,17 @@ namespace Tavrin::ScreenStyle {
 
 using namespace Platform;
 
+namespace {
+constexpr float SMALL_SKY_TEXT = 40.f;  // canvas units: the icon buttons' captions and smaller
+}  // namespace
+
 Label* SkyLabel(Transform* parent, std::string_view text, float size, const Vector2& box) {
     Label* label = UI::CreateLabel(parent, text, size, box);
     label->SetColor(Color(1.f));
-    label->SetShadow(true, Color(0.f, 0.f, 0.f, 0.35f), Vector2(0.f, -5.f));
+    // Thin strokes of small captions barely cover the sky behind them, so over a light sky they
+    // need a darker halo than a large title does to stay readable.
+    const float shadowAlpha = size <= SMALL_SKY_TEXT ? 0.6f : 0.35f;
+    label->SetShadow(true, Color(0.f, 0.f, 0.f, shadowAlpha), Vector2(0.f, -5.f));
     return label;
 }
 
