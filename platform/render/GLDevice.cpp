@@ -396,24 +396,32 @@ void GLDevice::DrawShadowPass(const RenderSystem::FramePlan& plan) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     glViewport(0, 0, m_shadowSize, m_shadowSize);
     glDepthMask(GL_TRUE);
-    // One texel past the corner too: linear filtering at its edge reads it, and it must be empty.
-    const int cleared = std::min(m_shadowSize + 1, m_shadowStorage);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, cleared, cleared);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The whole storage, though only the corner and the texel past it (read by linear filtering at
+    // its edge) must be empty: a clear of the whole texture is the driver's fast path, which costs
+    // less than a scissored one of a quarter of it.
     glDisable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    // Both sides cast: a trimmed block can be flat, and a slope offset keeps lit faces clean.
-    glDisable(GL_CULL_FACE);
+    // An open mesh casts with both sides (a trimmed block can be flat; a slope offset keeps lit
+    // faces clean). Of a closed one only the faces toward the light can be nearest it, so the
+    // others are culled: half the caster pixels a depth-only pass would test and throw away.
+    // The light's view does not mirror, so outward faces arrive counter-clockwise.
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
     glUseProgram(m_depth.id);
     glUniformMatrix4fv(m_depth.lightViewProjection, 1, GL_FALSE, &pass.lightViewProjection[0][0]);
     for (uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
         const RenderSystem::Batch& batch = plan.batches[b];
+        if (batch.closed) {
+            glEnable(GL_CULL_FACE);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         if (batch.merged) {
+            glFrontFace(GL_CCW);
             const Matrix4 identity(1.f);
             glUniformMatrix4fv(m_depth.model, 1, GL_FALSE, &identity[0][0]);
             glBindVertexArray(m_streamVao);
@@ -422,6 +430,8 @@ void GLDevice::DrawShadowPass(const RenderSystem::FramePlan& plan) {
         } else {
             const RenderSystem::DrawItem& item = plan.items[batch.first];
             GpuMesh& gpu = Upload(*item.mesh);
+            // A mirroring matrix turns the mesh's winding over (merged batches are rewound as streamed).
+            glFrontFace(glm::determinant(glm::mat3(item.matrix)) < 0.f ? GL_CW : GL_CCW);
             glUniformMatrix4fv(m_depth.model, 1, GL_FALSE, &item.matrix[0][0]);
             glBindVertexArray(gpu.vao);
             glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -452,8 +462,8 @@ void GLDevice::DrawSky(const RenderSystem::CameraPass& pass) {
     const Material* sky = camera.SkyMaterial().get();
     const Color top = sky ? sky->GetColor("_TopColor") : camera.BackgroundColor();
     const Color bottom = sky ? sky->GetColor("_BottomColor") : camera.BackgroundColor();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    // Right after the depth clear every pixel would pass: no test, so no depth read per pixel.
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -477,7 +487,7 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
     switch (camera.ClearFlags()) {
-        // The sky is drawn at the far plane over every pixel nothing else covers: only depth needs clearing.
+        // The sky is drawn over every pixel before anything else: only depth needs clearing.
         case CameraClear::Sky:
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
@@ -517,17 +527,16 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
-    // The sky goes between the opaque and the transparent draws: behind the first, under the second.
-    bool skyDrawn = !pass.sky;
+    // The sky first, as the picture's background: covering every pixel without a depth test costs
+    // less than testing its pixels against the opaque draws' depth after them.
+    if (pass.sky) {
+        DrawSky(pass);
+        current = nullptr;
+    }
     for (uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
         const RenderSystem::Batch& batch = plan.batches[b];
         const RenderSystem::DrawItem& item = plan.items[batch.first];
         const Shader& shader = item.material->GetShader();
-        if (!skyDrawn && shader.transparent) {
-            DrawSky(pass);
-            skyDrawn = true;
-            current = nullptr;
-        }
         if (shader.transparent) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -574,7 +583,6 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
         }
     }
-    if (!skyDrawn) DrawSky(pass);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
 }

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/core/Debug.h"
 
@@ -27,7 +29,49 @@ bool CheckChannel(const Mesh& mesh, const std::vector<T>& channel, const char* w
     return false;
 }
 
+// An edge by the bits of its two end positions: corners shared by faces with vertices of their
+// own (a box's 24) meet where their positions are the same values.
+using EdgeKey = std::array<uint32_t, 6>;
+
+EdgeKey Edge(const Vector3& from, const Vector3& to) {
+    EdgeKey key;
+    std::memcpy(key.data(), &from[0], 3 * sizeof(float));
+    std::memcpy(key.data() + 3, &to[0], 3 * sizeof(float));
+    return key;
+}
+
+bool EnclosesOutward(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& triangles) {
+    if (triangles.empty()) return false;
+    // Kept between calls: meshes change at most a few times a round.
+    static std::vector<EdgeKey> s_edges, s_reversed;
+    s_edges.clear();
+    s_reversed.clear();
+    double volume = 0.0;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const Vector3* corner[3] = {&vertices[triangles[t]], &vertices[triangles[t + 1]], &vertices[triangles[t + 2]]};
+        for (int e = 0; e < 3; ++e) {
+            const Vector3& a = *corner[e];
+            const Vector3& b = *corner[(e + 1) % 3];
+            s_edges.push_back(Edge(a, b));
+            s_reversed.push_back(Edge(b, a));
+        }
+        volume += static_cast<double>(glm::dot(*corner[0], glm::cross(*corner[1], *corner[2])));
+    }
+    if (!(volume > 0.0)) return false;
+    std::sort(s_edges.begin(), s_edges.end());
+    std::sort(s_reversed.begin(), s_reversed.end());
+    return s_edges == s_reversed;
+}
+
 }  // namespace
+
+bool Mesh::Closed() const {
+    if (m_closedVersion != m_version) {
+        m_closed = EnclosesOutward(m_vertices, m_triangles);
+        m_closedVersion = m_version;
+    }
+    return m_closed;
+}
 
 Mesh::Mesh() : m_id(s_nextMeshId++) {}
 

@@ -84,6 +84,12 @@ public:
     // other way (any later edit of the positions or triangles empties it).
     const std::vector<MeshPart>& Parts() const { return m_parts; }
 
+    // True when the triangles enclose space with every face turned outward: as many triangles run
+    // each edge one way as the other, and the enclosed volume is positive.
+    // Seen from anywhere outside, the nearest of such a mesh's faces then faces the viewer, so
+    // the faces turned away can be left out of a depth-only pass. Worked out once per version.
+    bool Closed() const;
+
     // Bumped on every change; the GPU side re-uploads when it differs from what it holds.
     uint64_t Version() const { return m_version; }
     // Unique for the life of the process; GPU buffers are keyed by it.
@@ -104,6 +110,8 @@ private:
     std::vector<MeshPart> m_parts;
     Bounds m_bounds;
     uint64_t m_version = 1;
+    mutable uint64_t m_closedVersion = 0;
+    mutable bool m_closed = false;
     uint32_t m_id;
 };
 

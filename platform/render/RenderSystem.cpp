@@ -160,13 +160,14 @@ void RenderSystem::AddBatches(uint32_t firstItem, bool depthOnly) {
     const auto& items = m_plan.items;
     uint32_t i = firstItem;
     while (i < items.size()) {
-        Batch batch{i, 1, false};
+        Batch batch{i, 1, false, depthOnly && items[i].mesh->Closed()};
         const bool small = items[i].mesh->VertexCount() <= MAX_BATCH_VERTICES;
         if (small) {
             while (i + batch.count < items.size()) {
                 const DrawItem& next = items[i + batch.count];
                 if (next.mesh->VertexCount() > MAX_BATCH_VERTICES) break;
                 if (!depthOnly && (next.key != items[i].key || next.receiveShadows != items[i].receiveShadows)) break;
+                if (depthOnly && next.mesh->Closed() != batch.closed) break;
                 ++batch.count;
             }
             batch.merged = true;
@@ -212,9 +213,9 @@ void RenderSystem::PlanShadows(Camera* main) {
         if (r->ReceiveShadows() && view.Intersects(lo, hi)) WorldBounds(world, lightRotation, receiversLo, receiversHi);
         if (r->CastShadows()) {
             WorldBounds(world, lightRotation, castersLo, castersHi);
-            // Small casters first so they merge into one draw.
-            const float large = mesh->VertexCount() > MAX_BATCH_VERTICES ? 1.f : 0.f;
-            m_plan.items.push_back({r, mesh, material, matrix, 0, large, 0, 0, false});
+            // Small casters first so they merge into one draw, closed ones before open ones.
+            const float order = (mesh->VertexCount() > MAX_BATCH_VERTICES ? 1.f : 0.f) + (mesh->Closed() ? 0.f : 0.5f);
+            m_plan.items.push_back({r, mesh, material, matrix, 0, order, 0, 0, false});
         }
     }
     if (m_plan.items.size() == first || receiversLo.x > receiversHi.x) {

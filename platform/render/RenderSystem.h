@@ -11,8 +11,9 @@
 // ask plans the frame just run; from then on every frame is planned at its render step.
 //
 // Fragments, not draws, are what a software rasteriser pays for, so opaque draws go nearest
-// first (hidden pixels then fail the depth test before they are shaded), the sky comes after
-// them, and the shadow map is only as fine as the main camera sees the shadowed objects.
+// first (hidden pixels then fail the depth test before they are shaded), the sky is drawn
+// without a depth test, closed casters draw only their faces toward the light, and the shadow
+// map is only as fine as the main camera sees the shadowed objects.
 //
 // Batching: neighbouring draws of small meshes (up to MAX_BATCH_VERTICES each) whose materials
 // draw identically and that agree on shadow receiving are merged into one draw, their vertices
@@ -128,6 +129,9 @@ public:
         uint32_t first;
         uint32_t count;
         bool merged;
+        // In the shadow pass: every mesh in the batch is closed (Mesh::Closed), so its faces
+        // turned away from the light can be culled without changing the map.
+        bool closed = false;
     };
     struct CameraPass {
         Camera* camera;

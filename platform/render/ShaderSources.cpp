@@ -103,8 +103,8 @@ void main() {
 }
 )";
 
-// One triangle over the whole screen at the far plane: drawn after the opaque objects under the
-// depth test, it colours only the pixels nothing else covers.
+// One triangle over the whole screen at the far plane, drawn first: the background that every
+// other draw covers.
 const char* const SKY_VERTEX = R"(
 out float v_height;
 void main() {

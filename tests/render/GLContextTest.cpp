@@ -42,6 +42,29 @@ protected:
         ASSERT_TRUE(gl->error.empty()) << gl->error;
     }
     void TearDown() override { gl.reset(); }
+    // A camera looking down at the floor from the front, over a solid colour, and a sun straight
+    // above it.
+    static Light* AddCameraAndSun() {
+        Object* cam = Object::Create("camera");
+        cam->GetTransform().SetPosition(Vector3(0.f, 6.f, -6.f));
+        cam->GetTransform().SetRotation(LookRotation(Vector3(0.f, -6.f, 6.f)));
+        cam->AddComponent<Camera>()->SetClearFlags(CameraClear::SolidColor);
+        Light* sun = Object::Create("sun")->AddComponent<Light>();
+        sun->GetTransform().SetRotation(LookRotation(Vector3(0.f, -1.f, 0.f)));
+        return sun;
+    }
+    // Rows across the floor below a caster over its left half (x = -1) whose shadow falls there,
+    // against the same floor in the sun (x = +1), mirrored about the middle of the picture: how
+    // many of `rows` are darker under the caster.
+    static int RowsDarkerUnderTheCaster(const std::vector<uint8_t>& rgb, int& rows) {
+        auto green = [&](int x, int yFromTop) { return rgb[(static_cast<size_t>(yFromTop) * WIDTH + x) * 3 + 1]; };
+        int darker = 0;
+        rows = 0;
+        for (int y = HEIGHT * 15 / 32; y < HEIGHT * 5 / 8; ++y, ++rows) {
+            if (green(WIDTH / 2 - WIDTH * 17 / 96, y) + 30 < green(WIDTH / 2 + WIDTH * 17 / 96, y)) ++darker;
+        }
+        return darker;
+    }
     static EngineConfig WindowConfig() {
         EngineConfig config;
         config.screenWidth = WIDTH;
@@ -127,13 +150,7 @@ TEST_P(GLContext, OnlyAReceiverUnderAShadowingLightIsDarkenedByACaster) {
         {
             Engine engine(WindowConfig());
             engine.SetHasGraphics(true);
-            Object* cam = Object::Create("camera");
-            cam->GetTransform().SetPosition(Vector3(0.f, 6.f, -6.f));
-            cam->GetTransform().SetRotation(LookRotation(Vector3(0.f, -6.f, 6.f)));
-            cam->AddComponent<Camera>()->SetClearFlags(CameraClear::SolidColor);
-            Light* sun = Object::Create("sun")->AddComponent<Light>();
-            sun->GetTransform().SetRotation(LookRotation(Vector3(0.f, -1.f, 0.f)));
-            sun->SetShadows(c.lightCasts);
+            AddCameraAndSun()->SetShadows(c.lightCasts);
             auto lit = Material::Create("Tavrin/Lit");
             auto box = Primitives::CreateBox();
             Object* floor = Object::Create("floor");
@@ -151,19 +168,49 @@ TEST_P(GLContext, OnlyAReceiverUnderAShadowingLightIsDarkenedByACaster) {
             engine.Frame(1.0 / 60.0);
             ASSERT_TRUE(engine.System<RenderSystem>().ReadPixels({0, 0, WIDTH, HEIGHT}, rgb));
         }
-        // Rows across the floor below the bar's own picture: where the bar's shadow falls (x = -1)
-        // against the same floor in the sun (x = +1), mirrored about the middle of the picture.
-        auto at = [&](int x, int yFromTop) { return &rgb[(static_cast<size_t>(yFromTop) * WIDTH + x) * 3]; };
-        int darker = 0, rows = 0;
-        for (int y = HEIGHT * 15 / 32; y < HEIGHT * 5 / 8; ++y, ++rows) {
-            const int shadowed = at(WIDTH / 2 - WIDTH * 17 / 96, y)[1], sunny = at(WIDTH / 2 + WIDTH * 17 / 96, y)[1];
-            if (shadowed + 30 < sunny) ++darker;
-        }
+        int rows = 0;
+        const int darker = RowsDarkerUnderTheCaster(rgb, rows);
         if (c.shaded) {
             EXPECT_GE(darker, rows / 2);
         } else {
             EXPECT_EQ(darker, 0);
         }
+    }
+}
+
+// Closed casters draw only their faces toward the light into the shadow map; an open one (a
+// quad) still casts whichever of its sides faces the light.
+TEST_P(GLContext, OpenAndClosedCastersShadeTheFloorWhicheverSideFacesTheLight) {
+    struct Case {
+        const char* caster;
+        bool quad;
+        float pitch;  // degrees about x; the quad faces -z unturned
+    };
+    for (const Case c : {Case{"a box", false, 0.f}, Case{"a quad facing the light", true, 90.f},
+                         Case{"a quad facing away from the light", true, -90.f}}) {
+        SCOPED_TRACE(c.caster);
+        std::vector<uint8_t> rgb;
+        {
+            Engine engine(WindowConfig());
+            engine.SetHasGraphics(true);
+            AddCameraAndSun();
+            auto lit = Material::Create("Tavrin/Lit");
+            Object* floor = Object::Create("floor");
+            floor->GetTransform().SetLocalScale(Vector3(4.f, 0.1f, 4.f));
+            floor->AddComponent<MeshFilter>(Primitives::CreateBox());
+            floor->AddComponent<MeshRenderer>(lit)->SetCastShadows(false);
+            Object* caster = Object::Create("caster");
+            caster->GetTransform().SetPosition(Vector3(-1.f, 3.f, 0.f));
+            caster->GetTransform().SetRotation(QuaternionFromEuler(Vector3(c.pitch, 0.f, 0.f)));
+            // A quad spans x and y before it is turned flat; a box is flattened in y.
+            caster->GetTransform().SetLocalScale(c.quad ? Vector3(0.5f, 4.5f, 1.f) : Vector3(0.5f, 0.1f, 4.5f));
+            caster->AddComponent<MeshFilter>(c.quad ? Primitives::CreateQuad() : Primitives::CreateBox());
+            caster->AddComponent<MeshRenderer>(lit)->SetReceiveShadows(false);
+            engine.Frame(1.0 / 60.0);
+            ASSERT_TRUE(engine.System<RenderSystem>().ReadPixels({0, 0, WIDTH, HEIGHT}, rgb));
+        }
+        int rows = 0;
+        EXPECT_GE(RowsDarkerUnderTheCaster(rgb, rows), rows / 2);
     }
 }
 

@@ -71,6 +71,59 @@ TEST(Mesh, CombiningIntoAFreshMeshIgnoresWhatAnOldMeshHeld) {
     EXPECT_EQ(target.VertexCount(), 24u);
 }
 
+// Closed meshes may have their faces turned from the light culled in the shadow pass; a mesh
+// wrongly called closed would lose part of its shadow, so every way of opening one must show.
+TEST(Mesh, OnlyAMeshEnclosingSpaceWithItsFacesOutwardIsClosed) {
+    auto box = Primitives::CreateBox();
+    auto edited = [&](auto change) {
+        auto mesh = box->Clone();
+        change(*mesh);
+        return mesh;
+    };
+    auto withTriangles = [&](auto change) {
+        return edited([&](Mesh& m) {
+            std::vector<uint32_t> tris = m.Triangles();
+            change(tris);
+            ASSERT_TRUE(m.SetTriangles(tris));
+        });
+    };
+    Mesh twoBoxes;
+    twoBoxes.CombineMeshes({{box.get(), Matrix4(1.f)}, {box.get(), glm::translate(Matrix4(1.f), Vector3(0.f, 1.f, 0.f))}});
+    Mesh mirrored;
+    mirrored.CombineMeshes({{box.get(), glm::scale(Matrix4(1.f), Vector3(-1.f, 1.f, 1.f))}});
+    struct Case {
+        const char* what;
+        std::shared_ptr<const Mesh> mesh;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"a box", box, true},
+        {"two boxes combined", std::make_shared<Mesh>(twoBoxes), true},
+        {"a box combined through a mirror", std::make_shared<Mesh>(mirrored), true},
+        {"a box with new texture coordinates", edited([](Mesh& m) { m.SetUV(std::vector<Vector2>(24, Vector2(0.5f))); }), true},
+        {"a quad", Primitives::CreateQuad(), false},
+        {"a box without its last triangle", withTriangles([](std::vector<uint32_t>& t) { t.resize(t.size() - 3); }), false},
+        {"a box inside out", withTriangles([](std::vector<uint32_t>& t) {
+             for (size_t i = 0; i < t.size(); i += 3) std::swap(t[i + 1], t[i + 2]);
+         }), false},
+        {"a box with one corner vertex moved", edited([](Mesh& m) {
+             std::vector<Vector3> v = m.Vertices();
+             v[0] += Vector3(0.f, 0.f, 0.25f);
+             m.SetVertices(v);
+         }), false},
+        {"an empty mesh", std::make_shared<Mesh>(), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.mesh->Closed(), c.closed) << c.what;
+
+    // Worked out again after an edit, not kept from before it.
+    auto reopened = box->Clone();
+    ASSERT_TRUE(reopened->Closed());
+    std::vector<uint32_t> tris = reopened->Triangles();
+    tris.resize(tris.size() - 3);
+    ASSERT_TRUE(reopened->SetTriangles(tris));
+    EXPECT_FALSE(reopened->Closed());
+}
+
 TEST(MeshFilter, AnObjectsOwnMeshNeverChangesAnotherObjects) {
     HeadlessHost host;
     auto shared = Primitives::CreateBox();

@@ -141,6 +141,36 @@ TEST_F(RenderPlan, ShadowCastersAreOneMergedDrawAndNonCastersStayOut) {
     EXPECT_EQ(stats.drawCalls, 2);
 }
 
+// Closed casters and open ones go into separate shadow draws, so only the closed ones have their
+// faces turned from the light culled: an open quad keeps both sides.
+TEST_F(RenderPlan, ClosedAndOpenShadowCastersAreSeparateDraws) {
+    main->SetClearFlags(CameraClear::SolidColor);
+    AddLight();
+    auto quad = Primitives::CreateQuad();
+    for (int i = 0; i < 6; ++i) {
+        AddBox("caster", Vector3(0.f, 0.5f * i, 0.f));
+        Object* sheet = Object::Create("sheet");
+        sheet->GetTransform().SetPosition(Vector3(1.f, 0.5f * i, 0.f));
+        sheet->AddComponent<MeshFilter>(quad);
+        sheet->AddComponent<MeshRenderer>(lit);
+    }
+    Frame();
+    const auto& plan = Engine::Current().System<RenderSystem>().LastPlan();
+    ASSERT_TRUE(plan.shadow.active);
+    ASSERT_EQ(plan.shadow.batchCount, 2u);
+    for (uint32_t b = plan.shadow.firstBatch; b < plan.shadow.firstBatch + plan.shadow.batchCount; ++b) {
+        const RenderSystem::Batch& batch = plan.batches[b];
+        EXPECT_EQ(batch.count, 6u);
+        for (uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+            EXPECT_EQ(plan.items[i].mesh == box.get(), batch.closed) << "shadow draw " << b << ", item " << i;
+        }
+    }
+    // The camera's own draws never cull by this: the flag belongs to the shadow pass.
+    for (const RenderSystem::CameraPass& pass : plan.cameras) {
+        for (uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) EXPECT_FALSE(plan.batches[b].closed);
+    }
+}
+
 // The shadow map is drawn again only when what shapes it changes; a frame where nothing that
 // casts moved keeps the one drawn before.
 TEST_F(RenderPlan, TheShadowMapIsRedrawnOnlyWhenWhatShapesItChanges) {
