@@ -77,6 +77,13 @@ const char* PictureDue(GameSession& s) {
     return nullptr;
 }
 
+// The lobby shows, settled, with no dialog over it: the first screen a player acts in.
+bool LobbyTakesPress() {
+    auto* ui = Orvix::UI::UIManager::IsValidInstance() ? Orvix::UI::UIManager::Instance() : nullptr;
+    Orvix::UI::UILayer* hud = ui ? ui->CurrentHud() : nullptr;
+    return hud && hud->IsShown() && !ui->IsFading() && !ui->TopDialog();
+}
+
 // Wall-clock marks of a start, for tools/launch_figure.sh: the first frame, the start of the
 // intro's loading, the first lobby frame that takes a press, and the longest frames (all of them
 // after the first, and those from the loading's start on).
@@ -97,9 +104,7 @@ public:
             const auto* intro = engine.FindObjectOfType<IntroScene>();
             if (intro && intro->IsLoading()) m_loadingStart = WallNs();
         }
-        auto* ui = Orvix::UI::UIManager::IsValidInstance() ? Orvix::UI::UIManager::Instance() : nullptr;
-        Orvix::UI::UILayer* hud = ui ? ui->CurrentHud() : nullptr;
-        if (!hud || !hud->IsShown() || ui->IsFading() || ui->TopDialog()) return false;
+        if (!LobbyTakesPress()) return false;
         std::printf("launch first-frame-ns %lld loading-start-ns %lld lobby-interactive-ns %lld longest-frame-ms %.1f "
                     "longest-loading-frame-ms %.1f frames %d\n",
                     m_firstFrame, m_loadingStart, WallNs(), m_longest, m_longestLoading, m_frames);
@@ -151,6 +156,7 @@ int RunGame(const GlobalOptions& given) {
         GameScene::StartGame(sceneOptions, [session](GameScene& scene) { session->scene = scene; });
     };
     std::function<void(Platform::Engine&)> everyFrame = [session, printRounds, &options](Platform::Engine&) {
+        if (options.frameStats && LobbyTakesPress()) App::MarkFirstInteractiveFrame();
         GameBot* bot = session->bot.get();
         if (!bot) return;
         if (!bot->onRoundEnd) {

@@ -26,6 +26,7 @@ struct GlobalOptions {
     // on stdout. The game advances a fixed 1/60 s per frame and the window is not paced, so runs
     // on different machines play the same frames.
     bool frameStats = false;
+    std::string frameTimes;  // with --frame-stats: every frame's time, one a line, to this file
     std::string screenshot;   // PNG of the last frame's picture (window only)
     std::string quality;      // "on" or "off" for this run only; empty: the player's option
     std::string safeArea;     // insets the UI keeps clear: "notch" or "left,bottom,right,top" pixels

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -44,14 +45,26 @@ struct LogFileScope {
 };
 
 constexpr double MEASURED_FRAME_SECONDS = 1.0 / 60.0;
+// Frames named in a line of slow ones.
+constexpr size_t NAMED_FRAMES = 8;
+
+int s_measuredFrames = 0;     // frames timed so far in this run
+int s_firstInteractive = -1;  // the frame MarkFirstInteractiveFrame named
+
+void PrintFrames(const Platform::FrameStats& stats, const std::vector<int>& frames) {
+    for (const int frame : frames) std::printf(" %d (%.1f ms)", frame, stats.Milliseconds(frame));
+    std::printf("\n");
+}
 
 // Times each frame when --frame-stats asks, and prints the summary at the end.
 class FrameClock {
 public:
     explicit FrameClock(const GlobalOptions& options)
-        : m_on(options.frameStats), m_stats(m_on && options.frames > 0 ? static_cast<size_t>(options.frames) : 0) {
+        : m_on(options.frameStats), m_timesFile(options.frameTimes), m_stats(m_on && options.frames > 0 ? static_cast<size_t>(options.frames) : 0) {
         if (m_on && options.frames <= 0) m_stats = Platform::FrameStats(1u << 20);
         m_quarter = options.frames >= 4 ? static_cast<size_t>(options.frames / 4) : 0;
+        s_measuredFrames = 0;
+        s_firstInteractive = -1;
     }
     void Start() {
         if (m_on) m_start = std::chrono::steady_clock::now();
@@ -59,6 +72,7 @@ public:
     void Stop() {
         if (!m_on) return;
         m_stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count());
+        s_measuredFrames = static_cast<int>(m_stats.Count());
         // The peak at each quarter of the run tells growth over a long run from the start-up peak.
         if (m_quarter > 0 && m_stats.Count() % m_quarter == 0 && m_quarters < 4) {
             m_quarterPeaks[m_quarters++] = Platform::FrameStats::PeakResidentMiB();
@@ -75,11 +89,17 @@ public:
         std::printf("frame-stats after the first frame: longest %.3f ms (frame %d), %d frames over %.0f ms\n",
                     s.longestAfterFirstMs, s.longestAfterFirstFrame, s.framesOverLimitAfterFirst,
                     Platform::FrameStats::HITCH_LIMIT_MS);
-        if (const std::vector<int> slow = m_stats.SlowFrames(8); !slow.empty()) {
+        if (const std::vector<int> slow = m_stats.SlowFrames(NAMED_FRAMES); !slow.empty()) {
             std::printf("frame-stats frames over %.0f ms:", Platform::FrameStats::HITCH_LIMIT_MS);
-            for (const int frame : slow) std::printf(" %d (%.1f ms)", frame, m_stats.Milliseconds(frame));
-            std::printf("\n");
+            PrintFrames(m_stats, slow);
         }
+        const Platform::FrameStatsHitches h = m_stats.Hitches(std::max(s_firstInteractive, 0));
+        std::printf("frame-stats after the first interactive frame (%d): longest %.3f ms (frame %d), %d frames over %.0f ms, "
+                    "%d over twice the median (%.1f ms)",
+                    h.firstInteractive, h.longestMs, h.longestFrame, h.overLimit, Platform::FrameStats::HITCH_LIMIT_MS,
+                    h.overTwiceMedian, h.twiceMedianMs);
+        if (h.overTwiceMedian > 0) std::printf(":");
+        PrintFrames(m_stats, m_stats.FramesOver(h.twiceMedianMs, h.firstInteractive + 1, NAMED_FRAMES));
         std::printf("frame-stats peak RSS %.1f MiB", peak);
         if (m_quarters == 4) {
             std::printf(" (by quarters of the run: %.1f / %.1f / %.1f / %.1f MiB)", m_quarterPeaks[0], m_quarterPeaks[1],
@@ -87,10 +107,23 @@ public:
         }
         std::printf("\n");
         std::fflush(stdout);
+        WriteTimes();
     }
 
 private:
+    void WriteTimes() const {
+        if (m_timesFile.empty()) return;
+        std::FILE* f = std::fopen(m_timesFile.c_str(), "w");
+        if (!f) {
+            std::fprintf(stderr, "tavrin: the frame times could not be written to '%s'\n", m_timesFile.c_str());
+            return;
+        }
+        for (size_t i = 0; i < m_stats.Count(); ++i) std::fprintf(f, "%.3f\n", m_stats.Milliseconds(static_cast<int>(i)));
+        std::fclose(f);
+    }
+
     bool m_on;
+    std::string m_timesFile;
     Platform::FrameStats m_stats;
     size_t m_quarter = 0;
     int m_quarters = 0;
@@ -102,6 +135,10 @@ void ApplySafeArea(const GlobalOptions& options, Platform::Engine& engine) {
     if (const auto area = Tavrin::App::SafeAreaOption::Parse(options.safeArea)) area->Apply(engine);
 }
 }  // namespace
+
+void MarkFirstInteractiveFrame() {
+    if (s_firstInteractive < 0) s_firstInteractive = s_measuredFrames;
+}
 
 std::vector<CommandEntry>& Commands() {
     static std::vector<CommandEntry> s_commands;

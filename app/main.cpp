@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     app.add_option("--mix", options.autoplayMix, "The bot's drops as perfect,slight,far weights (e.g. 6,3,1)");
     app.add_flag("--frame-stats", options.frameStats,
                  "Time every frame (fixed 1/60 s game step, no pacing) and print median, p99, longest frame and peak memory");
+    app.add_option("--frame-times", options.frameTimes, "With --frame-stats: write every frame's time in ms to this file, one a line");
     app.add_option("--screenshot", options.screenshot, "Save the last frame's picture as this PNG file (window only)");
     app.add_flag("--launch-time", options.launchTime,
                  "Print the wall clock at the first frame the lobby takes a press and the longest frame before it, then quit");

@@ -63,12 +63,30 @@ FrameStatsSummary FrameStats::Summarise(double limitMs) const {
     return s;
 }
 
-std::vector<int> FrameStats::SlowFrames(size_t most, double limitMs) const {
+std::vector<int> FrameStats::SlowFrames(size_t most, double limitMs) const { return FramesOver(limitMs, 1, most); }
+
+std::vector<int> FrameStats::FramesOver(double limitMs, int from, size_t most) const {
     std::vector<int> frames;
-    for (size_t i = 1; i < m_seconds.size() && frames.size() < most; ++i) {
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < m_seconds.size() && frames.size() < most; ++i) {
         if (m_seconds[i] * 1000.0 > limitMs) frames.push_back(static_cast<int>(i));
     }
     return frames;
+}
+
+FrameStatsHitches FrameStats::Hitches(int firstInteractive, double limitMs) const {
+    FrameStatsHitches h;
+    h.firstInteractive = std::max(firstInteractive, 0);
+    h.twiceMedianMs = 2.0 * Percentile(m_seconds, 50.0) * 1000.0;
+    for (size_t i = static_cast<size_t>(h.firstInteractive) + 1; i < m_seconds.size(); ++i) {
+        const double ms = m_seconds[i] * 1000.0;
+        if (ms > h.longestMs) {
+            h.longestMs = ms;
+            h.longestFrame = static_cast<int>(i);
+        }
+        if (ms > limitMs) ++h.overLimit;
+        if (ms > h.twiceMedianMs) ++h.overTwiceMedian;
+    }
+    return h;
 }
 
 double FrameStats::ResidentMiB() { return StatusMiB("VmRSS"); }

@@ -22,6 +22,18 @@ struct FrameStatsSummary {
     int framesOverLimitAfterFirst = 0;
 };
 
+// The frames from the first one a player can act in on: a hitch there is felt, while the
+// frames before it belong to loading. Frames over twice the median are the ones that stand out
+// even when none overruns the limit.
+struct FrameStatsHitches {
+    int firstInteractive = 0;
+    double longestMs = 0.0;
+    int longestFrame = -1;
+    int overLimit = 0;
+    double twiceMedianMs = 0.0;
+    int overTwiceMedian = 0;
+};
+
 class FrameStats {
 public:
     static constexpr double HITCH_LIMIT_MS = 33.0;  // two frames at 60 Hz
@@ -34,6 +46,11 @@ public:
     // The first `most` frames after the first that overran the limit, by index, so a hitch can be
     // found again in a replayed run.
     std::vector<int> SlowFrames(size_t most, double limitMs = HITCH_LIMIT_MS) const;
+    // The frames after `firstInteractive`, which like the first of all builds what its screen
+    // needs and is not counted.
+    FrameStatsHitches Hitches(int firstInteractive, double limitMs = HITCH_LIMIT_MS) const;
+    // The first `most` frames from `from` on that took longer than `limitMs`.
+    std::vector<int> FramesOver(double limitMs, int from, size_t most) const;
     double Milliseconds(int frame) const { return m_seconds[static_cast<size_t>(frame)] * 1000.0; }
 
     // Resident memory of this process in MiB: now, and the highest it has been. 0 where the

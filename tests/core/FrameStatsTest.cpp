@@ -44,6 +44,37 @@ TEST(FrameStats, OneSlowFrameInAHundredIsTheP99AndTheFirstFrameIsKeptApart) {
     EXPECT_NEAR(s.totalSeconds, 0.250 + 2 * 0.040 + 197 * 0.004, 1e-9);
 }
 
+// Hitches count from the frame after the first interactive one: the loading frames before it
+// and that frame itself build what the screen needs.
+TEST(FrameStats, HitchesCountAfterTheFirstInteractiveFrameAgainstTwiceTheMedian) {
+    FrameStats stats(100);
+    for (int i = 0; i < 100; ++i) {
+        const double ms = i < 10 ? 60.0 : i == 10 ? 45.0 : i == 40 ? 20.0 : i == 70 ? 36.0 : i == 90 ? 11.0 : 5.0;
+        stats.Add(ms / 1000.0);
+    }
+    struct Case {
+        int firstInteractive;
+        double longestMs;
+        int longestFrame, overLimit, overTwiceMedian;
+    };
+    const Case cases[] = {
+        {0, 60.0, 1, 11, 13},   // loading frames 1..9 and frame 10 count
+        {10, 36.0, 70, 1, 3},   // frame 10 itself does not
+        {70, 11.0, 90, 0, 1},   // 11 ms is over twice the 5 ms median
+        {99, 0.0, -1, 0, 0},    // nothing after the last frame
+    };
+    for (const Case& c : cases) {
+        const FrameStatsHitches h = stats.Hitches(c.firstInteractive);
+        EXPECT_DOUBLE_EQ(h.twiceMedianMs, 10.0);
+        EXPECT_DOUBLE_EQ(h.longestMs, c.longestMs) << "from " << c.firstInteractive;
+        EXPECT_EQ(h.longestFrame, c.longestFrame) << "from " << c.firstInteractive;
+        EXPECT_EQ(h.overLimit, c.overLimit) << "from " << c.firstInteractive;
+        EXPECT_EQ(h.overTwiceMedian, c.overTwiceMedian) << "from " << c.firstInteractive;
+    }
+    EXPECT_EQ(stats.FramesOver(10.0, 11, 8), (std::vector<int>{40, 70, 90}));
+    EXPECT_EQ(stats.FramesOver(10.0, 11, 2), (std::vector<int>{40, 70}));
+}
+
 TEST(FrameStats, AnEmptyRunSumsToNothing) {
     const FrameStatsSummary s = FrameStats().Summarise();
     EXPECT_EQ(s.frames, 0);
