@@ -20,6 +20,7 @@
 #include "framework/table/TextTable.h"
 #include "framework/table/TextTableFile.h"
 #include "game/progression/Player.h"
+#include "game/scenes/RenderWarmup.h"
 #include "game/scenes/SystemServices.h"
 #include "game/screens/LeaderboardDialog.h"
 #include "game/stacking/AutoplayBot.h"
@@ -161,6 +162,8 @@ int RunBoard(const GlobalOptions& options, bool autoplay) {
             hud.status->SetWrap(true);
         }
         session->round->Begin();
+        // All in the first frame, which builds the rest of the GPU side too: play starts with it.
+        RenderWarmup::Start(SIZE_MAX);
     };
 
     auto everyFrame = [&options, autoplay, printRounds, session](Platform::Engine& engine) {

@@ -126,7 +126,7 @@ void GameScene::StartGame(const GameSceneOptions& options, std::function<void(Ga
     Platform::SceneManager::Register(IntroScene::SCENE_NAME, [options] {
         IntroScene* intro = IntroScene::Build();
         intro->m_preload.push_back([] { SkinTextures::Shared(); });
-        for (auto& step : RenderWarmup::Steps()) intro->m_preload.push_back(std::move(step));
+        intro->m_preload.push_back([] { RenderWarmup::Start(RenderWarmup::LOADING_STATES_PER_FRAME); });
         // Off the main thread: the sounds, and the record towers' files, parsed for the lobby.
         intro->m_backgroundWork = [withSound = options.withSound, highest = RecordStack::FilePath(RecordStack::HIGHEST_DATA),
                                    recent = RecordStack::FilePath(RecordStack::RECENT_DATA)] {

@@ -9,7 +9,6 @@
 #include "framework/table/TextTable.h"
 #include "framework/table/TextTableFile.h"
 #include "framework/ui/UIManager.h"
-#include "game/scenes/RenderWarmup.h"
 #include "game/scenes/SystemServices.h"
 #include "game/screens/ScreenStyle.h"
 #include "platform/core/Application.h"
@@ -37,7 +36,6 @@ IntroScene* IntroScene::Build() {
     camera->SetClearFlags(CameraClear::SolidColor);
     camera->SetBackgroundColor(Color(0.99f, 0.74f, 0.52f, 1.f));
     camera->SetAsMain();
-    camera->SetCullingMask(~(1u << RenderWarmup::Layer()));
 
     Object* canvas = UI::CreateCanvas("IntroCanvas");
     Transform* root = &canvas->GetTransform();

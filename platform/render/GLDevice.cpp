@@ -20,17 +20,6 @@ namespace {
 constexpr int FLOATS_PER_VERTEX = 12;  // position 3, normal 3, uv 2, colour 4
 constexpr GLsizei STRIDE = FLOATS_PER_VERTEX * sizeof(float);
 
-void SetVertexLayout() {
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(8 * sizeof(float)));
-}
-
 // Appends the mesh's vertices, placed by `matrix` (identity keeps them as they are).
 void AppendVertices(const Mesh& mesh, const Matrix4& matrix, bool transform, std::vector<float>& out) {
     const auto& positions = mesh.Vertices();
@@ -59,6 +48,17 @@ void UploadBuffer(GLenum target, GLuint buffer, size_t bytes, const void* data, 
 
 }  // namespace
 
+void GLDevice::SetVertexLayout() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(8 * sizeof(float)));
+}
+
 GLint GLDevice::Program::Extra(const std::string& uniform) {
     for (const auto& [name, location] : extra) {
         if (name == uniform) return location;
@@ -85,6 +85,11 @@ GLDevice::~GLDevice() {
     glDeleteVertexArrays(1, &m_streamVao);
     glDeleteBuffers(1, &m_streamVbo);
     glDeleteBuffers(1, &m_streamIbo);
+    if (m_warmVao) {
+        glDeleteVertexArrays(1, &m_warmVao);
+        glDeleteBuffers(1, &m_warmVbo);
+        glDeleteBuffers(1, &m_warmIbo);
+    }
     if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
     if (m_shadowTexture) glDeleteTextures(1, &m_shadowTexture);
     if (m_scaledFbo) glDeleteFramebuffers(1, &m_scaledFbo);
@@ -401,17 +406,8 @@ void GLDevice::DrawShadowPass(const RenderSystem::FramePlan& plan) {
     // less than a scissored one of a quarter of it.
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
-    // An open mesh casts with both sides (a trimmed block can be flat; a slope offset keeps lit
-    // faces clean). Of a closed one only the faces toward the light can be nearest it, so the
-    // others are culled: half the caster pixels a depth-only pass would test and throw away.
-    // The light's view does not mirror, so outward faces arrive counter-clockwise.
-    glCullFace(GL_BACK);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.f);
-    glUseProgram(m_depth.id);
+    SetCasterState();
+    if (pass.batchCount > 0) Note(DrawState::ShadowCaster());
     glUniformMatrix4fv(m_depth.lightViewProjection, 1, GL_FALSE, &pass.lightViewProjection[0][0]);
     for (uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
         const RenderSystem::Batch& batch = plan.batches[b];
@@ -441,6 +437,54 @@ void GLDevice::DrawShadowPass(const RenderSystem::FramePlan& plan) {
     glBindVertexArray(0);
 }
 
+void GLDevice::SetCasterState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // An open mesh casts with both sides (a trimmed block can be flat; a slope offset keeps lit
+    // faces clean). Of a closed one only the faces toward the light can be nearest it, so the
+    // others are culled: half the caster pixels a depth-only pass would test and throw away.
+    // The light's view does not mirror, so outward faces arrive counter-clockwise.
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    glUseProgram(m_depth.id);
+}
+
+void GLDevice::SetSurfaceState(bool transparent, bool depthTest) {
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+    }
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void GLDevice::SetSkyState() {
+    // Right after the depth clear every pixel would pass: no test, so no depth read per pixel.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+}
+
+void GLDevice::Note(DrawState state) {
+    if (Drawn(state)) return;
+    if (state.target != DrawState::Target::ShadowMap) state.target = m_cameraTarget;
+    m_statesDrawn.push_back(state);
+}
+
 void GLDevice::ApplyMaterial(Program& p, const Material& material) {
     glUniform4fv(p.color, 1, &material.GetColor()[0]);
     for (const auto& property : material.ColorProperties()) {
@@ -462,11 +506,8 @@ void GLDevice::DrawSky(const RenderSystem::CameraPass& pass) {
     const Material* sky = camera.SkyMaterial().get();
     const Color top = sky ? sky->GetColor("_TopColor") : camera.BackgroundColor();
     const Color bottom = sky ? sky->GetColor("_BottomColor") : camera.BackgroundColor();
-    // Right after the depth clear every pixel would pass: no test, so no depth read per pixel.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
+    SetSkyState();
+    Note(DrawState::Sky());
     glUseProgram(m_sky.id);
     glUniform4fv(m_sky.topColor, 1, &top[0]);
     glUniform4fv(m_sky.bottomColor, 1, &bottom[0]);
@@ -537,23 +578,10 @@ void GLDevice::DrawCamera(const RenderSystem::FramePlan& plan, const RenderSyste
         const RenderSystem::Batch& batch = plan.batches[b];
         const RenderSystem::DrawItem& item = plan.items[batch.first];
         const Shader& shader = item.material->GetShader();
-        if (shader.transparent) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-            glEnable(GL_CULL_FACE);
-        }
-        if (shader.depthTest) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-        } else {
-            glDisable(GL_DEPTH_TEST);
-        }
+        SetSurfaceState(shader.transparent, shader.depthTest);
         Program* wanted = item.receiveShadows && plan.shadow.active && shader.lit ? &m_shadowed : &m_surface;
+        Note(DrawState::Surface(wanted == &m_shadowed, shader.transparent, shader.depthTest,
+                                TextureKind::Of(item.material->MainTexture().get())));
         if (wanted != current) {
             current = wanted;
             glUseProgram(current->id);
@@ -602,12 +630,14 @@ void GLDevice::Execute(const RenderSystem::FramePlan& plan, const FogSettings& f
     if (scaled) EnsureScaledTarget(drawWidth, drawHeight);
     const bool offscreen = scaled && m_scaledFbo != 0;
     const int w = offscreen ? drawWidth : width, h = offscreen ? drawHeight : height;
+    m_cameraTarget = offscreen ? DrawState::Target::Scaled : DrawState::Target::Screen;
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? m_scaledFbo : static_cast<GLuint>(m_targetFramebuffer));
     if (plan.cameras.empty()) {
         glViewport(0, 0, w, h);
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    WarmQueued();
     for (const RenderSystem::CameraPass& pass : plan.cameras) DrawCamera(plan, pass, fog, ambient, w, h);
     if (offscreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scaledFbo);

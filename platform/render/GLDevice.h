@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/DrawState.h"
 #include "platform/render/RenderSystem.h"
 
 namespace Platform {
@@ -30,6 +31,15 @@ public:
     void Execute(const RenderSystem::FramePlan& plan, const FogSettings& fog, const Color& ambient, int width, int height,
                  float scale = 1.f);
     bool ReadPixels(const PixelRect& rect, std::vector<uint8_t>& rgbTopDown);
+
+    // Every state drawn so far, in the order first met (see DrawState).
+    const std::vector<DrawState>& StatesDrawn() const { return m_statesDrawn; }
+    // Draws each state not drawn yet once, covering no pixel, into the target the cameras draw
+    // into now (the casters' into the shadow map), so the driver's code for it is built here
+    // and not in the frame that first needs it. Defined in Warmup.cpp.
+    void Warm(const std::vector<DrawState>& states);
+    // The same at the next frames, at most `perFrame` states a frame, so loading frames stay short.
+    void WarmSoon(const std::vector<DrawState>& states, size_t perFrame);
 
     // A linked program from the two stages behind the context's version prefix, or 0 with the
     // driver's log line. The UI pass builds its program through this too.
@@ -67,6 +77,8 @@ private:
 
     bool Build();
     static void Locate(Program& p);
+    static void SetVertexLayout();
+    void WarmQueued();
     void ReleaseFreed();
     GpuMesh& Upload(const Mesh& mesh);
     GLuint Bind(const Texture* texture);
@@ -86,6 +98,13 @@ private:
     void DrawCamera(const RenderSystem::FramePlan& plan, const RenderSystem::CameraPass& pass, const FogSettings& fog,
                     const Color& ambient, int width, int height);
     void ApplyMaterial(Program& p, const Material& material);
+    // The blend, depth and face state of a surface draw, of the sky and of the casters' pass.
+    static void SetSurfaceState(bool transparent, bool depthTest);
+    static void SetSkyState();
+    void SetCasterState();
+    // Whether `state` (on the cameras' present target unless it is the shadow map's) was drawn.
+    bool Drawn(DrawState state) const;
+    void Note(DrawState state);
 
     bool m_desktop = true;
     // Surfaces without and with the shadow lookup (see ShaderSources::SURFACE_FRAGMENT).
@@ -109,6 +128,11 @@ private:
     std::unordered_map<uint32_t, GpuTexture> m_textures;
     std::vector<uint32_t> m_released;
     bool m_reportedError = false;
+    DrawState::Target m_cameraTarget = DrawState::Target::Screen;
+    std::vector<DrawState> m_statesDrawn;
+    GLuint m_warmVao = 0, m_warmVbo = 0, m_warmIbo = 0;
+    std::vector<DrawState> m_warmQueue, m_warmNow;
+    size_t m_warmPerFrame = 0;
 };
 
 }  // namespace Platform

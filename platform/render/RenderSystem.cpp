@@ -338,6 +338,21 @@ void RenderSystem::KeepStatistics() {
     if (m_planStale) Plan();
 }
 
+void RenderSystem::WarmUp(const std::vector<DrawState>& states, size_t perFrame) {
+    if (m_device) {
+        m_device->WarmSoon(states, perFrame);
+        return;
+    }
+    if (m_deviceFailed || !Engine::Current().HasGraphics()) return;
+    m_warmBeforeDevice.insert(m_warmBeforeDevice.end(), states.begin(), states.end());
+    m_warmPerFrame = perFrame;
+}
+
+const std::vector<DrawState>& RenderSystem::StatesDrawn() const {
+    static const std::vector<DrawState> s_none;
+    return m_device ? m_device->StatesDrawn() : s_none;
+}
+
 void RenderSystem::OnRender() {
     Engine& engine = Engine::Current();
     if (engine.HasGraphics() && !m_device && !m_deviceFailed) {
@@ -345,6 +360,9 @@ void RenderSystem::OnRender() {
         if (!m_device) {
             m_deviceFailed = true;
             Debug::LogError("The GL device could not start; frames are planned but not drawn");
+        } else if (!m_warmBeforeDevice.empty()) {
+            m_device->WarmSoon(m_warmBeforeDevice, m_warmPerFrame);
+            m_warmBeforeDevice.clear();
         }
     }
     if (!m_device && !m_keepStatistics) {

@@ -27,6 +27,7 @@
 #include "platform/core/FrameSystem.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/render/DrawState.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSettings.h"
 
@@ -96,6 +97,12 @@ public:
     // Reads a rectangle of the finished frame (pixels from the bottom left) as RGB rows, top row
     // first. False when there is no GPU or the rectangle is empty.
     bool ReadPixels(const PixelRect& rect, std::vector<uint8_t>& rgbTopDown);
+
+    // Draws each of `states` once ahead of the frames that need them (see GLDevice::Warm), at
+    // most `perFrame` of them at each next render step. Nothing happens without a GPU.
+    void WarmUp(const std::vector<DrawState>& states, size_t perFrame = SIZE_MAX);
+    // Every state the GPU has drawn, warm-ups included, in the order first met; empty without one.
+    const std::vector<DrawState>& StatesDrawn() const;
 
     // Work to run at the end of this frame, after the picture is finished (screen captures).
     void AtEndOfFrame(std::function<void()> work) { m_endOfFrame.push_back(std::move(work)); }
@@ -207,6 +214,8 @@ private:
     std::vector<std::function<void()>> m_endOfFrame;
     std::vector<std::function<void()>> m_endOfFrameWork;
     std::unique_ptr<GLDevice> m_device;
+    std::vector<DrawState> m_warmBeforeDevice;  // asked for before the device started
+    size_t m_warmPerFrame = SIZE_MAX;
     bool m_deviceFailed = false;
     bool m_keepStatistics = false;
     bool m_planStale = false;  // a frame ran without being planned
