@@ -309,6 +309,11 @@ void RenderSystem::PlanCamera(Camera& camera) {
         const Vector3 center = Vector3(matrix * Vector4(mesh->GetBounds().center, 1.f));
         DrawItem item{r, mesh, material, matrix, material->BatchKey(), glm::dot(center - eye, forward),
                       r->SortingOrder(), sequence++, r->ReceiveShadows()};
+        // Out of view a mesh would still be moved into place, shaded per vertex and clipped on the
+        // calling thread: the blocks far down a tall stack.
+        Vector3 lo(1e30f), hi(-1e30f);
+        WorldBounds(mesh->GetBounds(), matrix, lo, hi);
+        if (!view.Intersects(lo, hi)) continue;
         if (mesh->VertexCount() > MAX_BATCH_VERTICES && !CullParts(view, eye, item)) continue;
         m_plan.items.push_back(item);
     }

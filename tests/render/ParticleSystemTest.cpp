@@ -92,7 +92,10 @@ TEST_F(Particles, StartColourAndThreeDimensionalSizeReachTheQuads) {
 }
 
 TEST_F(Particles, OnlyALiveEffectIsDrawn) {
-    Object::Create("camera")->AddComponent<Camera>()->SetClearFlags(CameraClear::SolidColor);
+    // Back from the effect at the origin: what a camera cannot see is not drawn.
+    Object* camera = Object::Create("camera");
+    camera->GetTransform().SetPosition(Vector3(0.f, 0.f, -10.f));
+    camera->AddComponent<Camera>()->SetClearFlags(CameraClear::SolidColor);
     host.Step(1);
     EXPECT_EQ(Engine::Current().System<RenderSystem>().LastFrameStats().drawCalls, 0);
     fx->Play();

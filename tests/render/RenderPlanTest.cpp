@@ -2,6 +2,8 @@
 // executes, so draw counts and layer rules here are the ones a window shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/HeadlessHost.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
@@ -56,6 +58,7 @@ protected:
 
 TEST_F(RenderPlan, BlocksWithTheirOwnButEqualMaterialsAreOneDraw) {
     main->SetClearFlags(CameraClear::SolidColor);
+    main->GetTransform().SetPosition(Vector3(0.f, 10.f, -60.f));  // far enough back to see all forty
     for (int i = 0; i < 40; ++i) {
         MeshRenderer* r = AddBox("block", Vector3(0.f, 0.5f * i, 0.f));
         r->GetMaterial();  // an instance of its own, like a textured block
@@ -64,6 +67,36 @@ TEST_F(RenderPlan, BlocksWithTheirOwnButEqualMaterialsAreOneDraw) {
     EXPECT_EQ(stats.drawCalls, 1);
     EXPECT_EQ(stats.batchedRenderers, 40);
     EXPECT_EQ(stats.triangles, 40u * 12u);
+}
+
+// What a camera cannot see is not drawn at all, however small: only a block whose box reaches
+// into the view (even by a corner) is.
+TEST_F(RenderPlan, BlocksOutOfViewAreNotDrawn) {
+    main->SetClearFlags(CameraClear::SolidColor);
+    // The camera at (0, 3, -15) looks along +z with a 60 degree view: at z = 0 it sees y in about
+    // [-5.7, 11.7] and as much across.
+    struct Case {
+        const char* where;
+        Vector3 at;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"in the middle of the view", Vector3(0.f, 3.f, 0.f), true},
+        {"just inside the top edge", Vector3(0.f, 12.f, 0.f), true},
+        {"far above the view", Vector3(0.f, 30.f, 0.f), false},
+        {"far below the view", Vector3(0.f, -30.f, 0.f), false},
+        {"beside the view", Vector3(40.f, 3.f, 0.f), false},
+        {"behind the camera", Vector3(0.f, 3.f, -30.f), false},
+    };
+    for (const Case& c : cases) AddBox(c.where, c.at);
+    Frame();
+    const auto& plan = Engine::Current().System<RenderSystem>().LastPlan();
+    for (const Case& c : cases) {
+        const bool drawn = std::any_of(plan.items.begin(), plan.items.end(), [&](const RenderSystem::DrawItem& item) {
+            return item.renderer->GetObject().Name() == c.where;
+        });
+        EXPECT_EQ(drawn, c.drawn) << c.where;
+    }
 }
 
 TEST_F(RenderPlan, DifferentMaterialsAndShadowReceivingSplitBatches) {

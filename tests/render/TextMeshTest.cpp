@@ -15,7 +15,10 @@ protected:
     HeadlessHost host;
     TextMesh* text = nullptr;
     void SetUp() override {
-        Object::Create("camera")->AddComponent<Camera>()->SetClearFlags(CameraClear::SolidColor);
+        // Back from the text, which stands at the origin: what a camera cannot see is not drawn.
+        Object* camera = Object::Create("camera");
+        camera->GetTransform().SetPosition(Vector3(0.f, 0.f, -10.f));
+        camera->AddComponent<Camera>()->SetClearFlags(CameraClear::SolidColor);
         text = Object::Create("marker")->AddComponent<TextMesh>();
     }
 };
