@@ -30,6 +30,8 @@ void BM_Screens_RewardPetFrame(benchmark::State& state) {
     config.screenHeight = 1920;
     {
         HeadlessHost host(config);
+        // Measured as a drawn frame, whose UI pass plans every quad.
+        host.GetEngine().System<UISystem>().KeepStatistics();
         std::unique_ptr<Orvix::Table::TextTable> texts = Orvix::Table::TextTableFile::LoadAll();
         if (texts) texts->Initialize();
         Object* managers = Object::Create("Managers");

@@ -22,6 +22,8 @@ constexpr int FLIGHTS = 20;
 
 void BM_UI_Acquire20(benchmark::State& state) {
     HeadlessHost host;
+    // Measured as a drawn frame, whose UI pass plans every quad.
+    host.GetEngine().System<UISystem>().KeepStatistics();
     Orvix::Scene::InitializeSingleton();
     Object* canvas = UI::CreateCanvas("Canvas");
     Orvix::UI::AcquireDisplayer::RegisterRoundIcon("Bench/Coin", Color(1.f, 0.78f, 0.2f, 1.f));

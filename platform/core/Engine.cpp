@@ -229,6 +229,7 @@ void Engine::TearDownDestroyed() {
             for (auto it = list.begin(); it != list.end(); ++it) {
                 if (it->get() == c) {
                     list.erase(it);
+                    c->m_object->ForgetLookups();
                     break;
                 }
             }

@@ -45,6 +45,7 @@ void Object::Destroy(Object* object, float delay) {
 void Object::Destroy(Component* component) {
     if (!component || component->m_destroyPending) return;
     component->m_destroyPending = true;
+    component->m_object->ForgetLookups();
     component->m_object->m_engine->QueueDestroy(*component);
 }
 
@@ -113,6 +114,7 @@ void Object::Attach(std::unique_ptr<Component> owned) {
     Component* c = owned.get();
     c->m_object = this;
     m_components.push_back(std::move(owned));
+    ForgetLookups();
     if (c->m_frameHooks != Component::NONE) {
         c->m_frameIndex = static_cast<int32_t>(m_engine->m_frameComponents.size());
         m_engine->m_frameComponents.push_back(c);
@@ -137,9 +139,14 @@ void Object::OnParentChanged(bool wasActive, bool wasRoot, int oldScene) {
     if (wasActive != (m_activeSelf && m_building == 0 && !m_destroyPending && ParentActive())) RefreshActivity();
 }
 
+void Object::ForgetLookups() const {
+    for (Lookup& l : m_lookups) l = Lookup{};
+}
+
 void Object::MarkDestroyed() {
     m_destroyPending = true;
     for (auto& c : m_components) c->m_destroyPending = true;
+    ForgetLookups();
     for (size_t i = 0; i < m_transform.ChildCount(); ++i) m_transform.GetChild(i)->GetObject().MarkDestroyed();
 }
 

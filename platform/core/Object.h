@@ -2,6 +2,7 @@
 // Scene objects: a name, an active flag, a layer, a transform and components. The engine owns
 // every object; everyone else refers to them through Ref<Object> or borrows a pointer for the
 // duration of a call.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -54,13 +55,25 @@ public:
         return component;
     }
 
+    // The first live component that is a T (derived types included). Answers are remembered per
+    // object until its components change: the UI walk and the physics ask every object for the
+    // same few types every frame, and a dynamic_cast that fails compares type names.
     template <class T>
     T* GetComponent() const {
+        const void* key = &LookupKey<T>::KEY;
+        for (const Lookup& l : m_lookups) {
+            if (l.key == key) return static_cast<T*>(l.found);
+        }
+        T* found = nullptr;
         for (const auto& c : m_components) {
             if (c->m_destroyPending) continue;
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
         }
-        return nullptr;
+        Lookup& slot = m_lookups[m_nextLookup];
+        m_nextLookup = static_cast<uint8_t>((m_nextLookup + 1) % LOOKUPS);
+        slot.key = key;
+        slot.found = found;
+        return found;
     }
 
     template <class T>
@@ -122,6 +135,21 @@ private:
     void SetRootIndex(int index);
     bool ParentActive() const;
 
+    // One address per type asked for: the key of a remembered answer.
+    template <class T>
+    struct LookupKey {
+        static constexpr char KEY = 0;
+    };
+    struct Lookup {
+        const void* key = nullptr;
+        void* found = nullptr;  // the T* answered, or null
+    };
+    static constexpr int LOOKUPS = 6;
+    // Forgets every remembered answer; called whenever a component comes, goes or is destroyed.
+    void ForgetLookups() const;
+
+    mutable Lookup m_lookups[LOOKUPS];
+    mutable uint8_t m_nextLookup = 0;
     Engine* m_engine;
     std::string m_name;
     Transform m_transform;

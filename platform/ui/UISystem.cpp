@@ -57,6 +57,7 @@ void UISystem::Raycast(const Vector2& screen, std::vector<RaycastHit>& out) {
 
 const UIDrawPlan& UISystem::PlanFrame() {
     const Engine& engine = Engine::Current();
+    m_planStale = false;
     m_plan.Clear();
     m_plan.screenWidth = engine.ScreenWidth();
     m_plan.screenHeight = engine.ScreenHeight();
@@ -72,10 +73,19 @@ const UIDrawPlan& UISystem::PlanFrame() {
     return m_plan;
 }
 
+void UISystem::KeepStatistics() {
+    m_keepStatistics = true;
+    if (m_planStale) PlanFrame();
+}
+
 void UISystem::OnRenderUI() {
+    Engine& engine = Engine::Current();
+    if (!engine.HasGraphics() && !m_keepStatistics) {
+        m_planStale = true;
+        return;
+    }
     if (m_canvases.empty()) return;
     PlanFrame();
-    Engine& engine = Engine::Current();
     if (!engine.HasGraphics()) return;
     if (!m_renderer && !m_rendererFailed) {
         m_renderer = UIRenderer::Create();

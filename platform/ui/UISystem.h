@@ -1,8 +1,8 @@
 #pragma once
 // The on-screen UI's frame system: the canvases of the engine, the pointer dispatch at the
 // start of the frame, and the UI pass after every camera has drawn. The pass is planned the same
-// way with or without a GPU (layout, hit lists and the frame's quad stream are the headless
-// twin's whole work); with graphics the UI renderer draws the plan.
+// way with or without a GPU; with graphics the UI renderer draws the plan. Without one, a frame
+// lays out and lists hits for the pointer but plans quads only while statistics are kept.
 //
 // Also the safe area: the part of the screen clear of notches and rounded corners. Desktop has
 // none unless simulated (tests, or --safe-area on the command line).
@@ -43,8 +43,17 @@ public:
     void Refresh();
     // Plans the frame's quads (what OnRenderUI does before drawing).
     const UIDrawPlan& PlanFrame();
-    const UIDrawPlan& LastPlan() const { return m_plan; }
-    const UIStats& LastStats() const { return m_stats; }
+    // Without a GPU nothing is drawn, so frames plan no quads unless someone reads them: asking
+    // for the last plan or its statistics plans every frame from then on.
+    void KeepStatistics();
+    const UIDrawPlan& LastPlan() {
+        KeepStatistics();
+        return m_plan;
+    }
+    const UIStats& LastStats() {
+        KeepStatistics();
+        return m_stats;
+    }
     // Every hit under a screen point, topmost canvas and topmost graphic first, from the last
     // refresh.
     void Raycast(const Vector2& screen, std::vector<RaycastHit>& out);
@@ -60,6 +69,8 @@ public:
 private:
     std::vector<Canvas*> m_canvases;
     bool m_sorted = true;
+    bool m_keepStatistics = false;
+    bool m_planStale = false;  // frames went by unplanned since the last plan
     UIDrawPlan m_plan;
     UIStats m_stats;
     EventSystem m_events;

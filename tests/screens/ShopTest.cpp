@@ -230,6 +230,7 @@ TEST_F(Shop, TheBackKeyAsksToQuitAndTheBackButtonGoesToTheLobby) {
 }
 
 TEST_F(Shop, TheFocusedElementStandsInTheMiddleAsItselfAndBlackUntilOwned) {
+    host.GetEngine().System<UISystem>().KeepStatistics();  // the preview's triangles are those of a drawn frame
     Object* content = Object::Create("Content");
     auto* skins = content->AddComponent<SkinManager>();
     for (int id = 0; id < 6; ++id) skins->m_textures.push_back(SkinTextures::Generate(id));

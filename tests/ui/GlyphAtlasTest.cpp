@@ -31,6 +31,7 @@ int CoverageUnder(const FontLibrary& fonts, const GlyphInfo& glyph) {
 
 TEST(UIGlyphAtlas, RunningOutGrowsOnceThenEmptiesAtTheLargestSide) {
     UIFixture ui;
+    ui.UI().KeepStatistics();  // frames plan their quads, as drawn frames do
     FontLibrary& fonts = FontLibrary::Shared();
     fonts.SetLanguage("ko");
     Label* label = UI::CreateLabel(ui.Root(), "\xed\x83\x91 \xd0\x91", 48.f);  // a Korean and a Cyrillic letter

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "tests/ui/UIFixture.h"
 
@@ -126,6 +127,7 @@ TEST(UILayout, HostileValuesAreClampedAndLogged) {
 
 TEST(UILayout, LayoutOnlyRecomputesWhatChanged) {
     UIFixture ui;
+    ui.UI().KeepStatistics();  // frames plan their quads, as drawn frames do
     Image* a = UI::CreateImage(ui.Root(), Color(1.f), Vector2(200.f));
     Image* b = UI::CreateImage(ui.Root(), Color(1.f), Vector2(200.f));
     ui.host.Step(2);
@@ -141,4 +143,27 @@ TEST(UILayout, LayoutOnlyRecomputesWhatChanged) {
     ui.host.Step();
     EXPECT_EQ(a->RebuildCount(), builtA + 1);
     EXPECT_EQ(b->Rect().SizeVersion(), sizeB);
+}
+
+TEST(UILayout, WithoutAGpuFramesPlanNoQuadsUntilSomeoneAsksForThem) {
+    UIFixture ui;
+    Image* image = UI::CreateImage(ui.Root(), Color(1.f), Vector2(200.f));
+    Label* label = UI::CreateLabel(ui.Root(), "12", 60.f, Vector2(300.f, 100.f));
+    label->Rect().SetAnchoredPosition(Vector2(0.f, 500.f));
+    ui.host.Step(3);
+    EXPECT_EQ(image->RebuildCount(), 0u);
+    EXPECT_EQ(label->RebuildCount(), 0u);
+    // The pointer's hit list is still laid out every frame.
+    std::vector<RaycastHit> hits;
+    ui.UI().Raycast(Vector2(540.f, 960.f), hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].graphic, image);
+    // Asking plans the frame as it stands, and every frame from then on.
+    EXPECT_EQ(ui.UI().LastStats().graphics, 2);
+    EXPECT_GE(ui.UI().LastStats().quads, 3);  // the image and a quad per digit
+    const uint32_t built = label->RebuildCount();
+    EXPECT_EQ(built, 1u);
+    label->SetText("13");
+    ui.host.Step();
+    EXPECT_EQ(label->RebuildCount(), built + 1);
 }

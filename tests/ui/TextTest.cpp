@@ -153,6 +153,7 @@ TEST(UIText, MissingFontFallsBackWithOneWarning) {
 
 TEST(UIText, UnchangedLabelIsNotRebuilt) {
     UIFixture ui;
+    ui.UI().KeepStatistics();  // frames plan their quads, as drawn frames do
     Label* label = UI::CreateLabel(ui.Root(), "1234", 60.f);
     ui.host.Step(2);
     const uint32_t built = label->RebuildCount();
