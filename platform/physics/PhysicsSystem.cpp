@@ -232,23 +232,27 @@ void PhysicsSystem::SyncFromTransforms() {
         co->setWorldTransform(PlacementOf(collider->GetTransform(), collider->m_center));
         m_world->updateSingleAabb(co);
     }
+    // A body whose transform has not changed since it was last read or written here has nothing
+    // to bring over: not its scale, not a move.
     for (Rigidbody* body : m_bodies) {
         btRigidBody* rb = body->m_body.get();
-        BoxCollider* collider = body->m_collider;
-        if (collider && collider->ApplyScale() && !body->m_kinematic) body->ApplyMassProperties();
         rb->setUserIndex(body->GetObject().Layer());
         const Transform& t = body->GetTransform();
-        if (body->m_kinematic) {
-            const uint32_t version = t.WorldVersion();
-            if (version != body->m_syncedVersion) {
-                body->m_syncedVersion = version;
-                body->m_stillSteps = 0;
-                if (rb->getActivationState() == ISLAND_SLEEPING) rb->forceActivationState(DISABLE_DEACTIVATION);
-                rb->setWorldTransform(PlacementOf(t, body->m_center));
-            } else if (body->m_stillSteps < 2 && ++body->m_stillSteps == 2) {
+        const uint32_t version = t.WorldVersion();
+        if (version == body->m_syncedVersion) {
+            if (body->m_kinematic && body->m_stillSteps < 2 && ++body->m_stillSteps == 2) {
                 // A whole step without moving has brought its velocity to zero: it can rest.
                 rb->forceActivationState(ISLAND_SLEEPING);
             }
+            continue;
+        }
+        body->m_syncedVersion = version;
+        BoxCollider* collider = body->m_collider;
+        if (collider && collider->ApplyScale() && !body->m_kinematic) body->ApplyMassProperties();
+        if (body->m_kinematic) {
+            body->m_stillSteps = 0;
+            if (rb->getActivationState() == ISLAND_SLEEPING) rb->forceActivationState(DISABLE_DEACTIVATION);
+            rb->setWorldTransform(PlacementOf(t, body->m_center));
             continue;
         }
         const Vector3 position = t.Position();
@@ -272,6 +276,7 @@ void PhysicsSystem::WriteBack() {
         t.SetRotation(rotation);
         body->m_writtenPosition = t.Position();
         body->m_writtenRotation = t.Rotation();
+        body->m_syncedVersion = t.WorldVersion();
     }
 }
 

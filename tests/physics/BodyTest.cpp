@@ -118,6 +118,43 @@ TEST_F(Bodies, GameCodeMovingADynamicBodyTeleportsIt) {
     EXPECT_GT(box->GetTransform().Position().y, 3.9f);
 }
 
+// Bodies whose transforms nobody touches are passed over each step; a change made at rest, to the
+// body's own transform or to a parent's, must still reach it.
+TEST_F(Bodies, ABodyAtRestTakesUpAChangeOfItsOwnOrItsParentsTransform) {
+    struct Case {
+        const char* name;
+        bool viaParent;
+        Vector3 scale;  // of the changed transform, after the move
+        Vector3 move;
+        float restingHeight;  // of the box's centre once it has settled again
+    };
+    for (const Case& c : {Case{"its own move", false, Vector3(1.f), Vector3(-1.f, 2.f, 0.f), 0.25f},
+                          Case{"its own scale", false, Vector3(1.f, 4.f, 1.f), Vector3(0.f), 1.f},
+                          Case{"its parent's move", true, Vector3(1.f), Vector3(1.f, 2.f, 0.f), 0.25f},
+                          Case{"its parent's scale", true, Vector3(1.f, 4.f, 1.f), Vector3(0.f), 1.f}}) {
+        SCOPED_TRACE(c.name);
+        Object* parent = Object::Create("parent");
+        Rigidbody* box = Box(Vector3(0.f, 0.25f, 0.f));
+        if (c.viaParent) box->GetTransform().SetParent(&parent->GetTransform(), true);
+        Seconds(3.f);
+        ASSERT_TRUE(box->IsSleeping()) << "at rest before the change";
+        Transform& changed = c.viaParent ? parent->GetTransform() : box->GetTransform();
+        changed.SetLocalScale(changed.LocalScale() * c.scale);
+        changed.SetPosition(changed.Position() + c.move);
+        host.Step(1);
+        if (c.move.y > 0.f) {
+            EXPECT_GT(box->GetTransform().Position().y, 1.5f) << "moved up with the change";
+        }
+        Seconds(3.f);
+        const Vector3 p = box->GetTransform().Position();
+        EXPECT_NEAR(p.y, c.restingHeight, 0.03f) << "rests on the plinth at its new size";
+        EXPECT_NEAR(p.x, c.move.x, 0.03f);
+        Object::Destroy(parent);
+        Object::Destroy(&box->GetObject());
+        host.Step(1);
+    }
+}
+
 TEST_F(Bodies, DisablingTheColliderLetsTheBodyFallThrough) {
     Rigidbody* box = Box(Vector3(0.f, 1.f, 0.f));
     plinth->GetComponent<BoxCollider>()->SetEnabled(false);
