@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "app/SafeAreaOption.h"
 #include "platform/audio/AudioSystem.h"
@@ -51,6 +52,12 @@ constexpr size_t NAMED_FRAMES = 8;
 int s_measuredFrames = 0;     // frames timed so far in this run
 int s_firstInteractive = -1;  // the frame MarkFirstInteractiveFrame named
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void PrintFrames(const Platform::FrameStats& stats, const std::vector<int>& frames) {
     for (const int frame : frames) std::printf(" %d (%.1f ms)", frame, stats.Milliseconds(frame));
     std::printf("\n");
@@ -60,18 +67,20 @@ void PrintFrames(const Platform::FrameStats& stats, const std::vector<int>& fram
 class FrameClock {
 public:
     explicit FrameClock(const GlobalOptions& options)
-        : m_on(options.frameStats), m_timesFile(options.frameTimes), m_stats(m_on && options.frames > 0 ? static_cast<size_t>(options.frames) : 0) {
-        if (m_on && options.frames <= 0) m_stats = Platform::FrameStats(1u << 20);
+        : m_on(options.frameStats), m_timesFile(options.frameTimes), m_stats(ExpectedFrames(options)), m_cpu(ExpectedFrames(options)) {
         m_quarter = options.frames >= 4 ? static_cast<size_t>(options.frames / 4) : 0;
         s_measuredFrames = 0;
         s_firstInteractive = -1;
     }
     void Start() {
-        if (m_on) m_start = std::chrono::steady_clock::now();
+        if (!m_on) return;
+        m_start = std::chrono::steady_clock::now();
+        m_cpuStart = ThreadCpuSeconds();
     }
     void Stop() {
         if (!m_on) return;
         m_stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count());
+        m_cpu.Add(ThreadCpuSeconds() - m_cpuStart);
         s_measuredFrames = static_cast<int>(m_stats.Count());
         // The peak at each quarter of the run tells growth over a long run from the start-up peak.
         if (m_quarter > 0 && m_stats.Count() % m_quarter == 0 && m_quarters < 4) {
@@ -100,6 +109,14 @@ public:
                     h.overTwiceMedian, h.twiceMedianMs);
         if (h.overTwiceMedian > 0) std::printf(":");
         PrintFrames(m_stats, m_stats.FramesOver(h.twiceMedianMs, h.firstInteractive + 1, NAMED_FRAMES));
+        // The game's own thread: what load from other processes inflates least, and where the
+        // driver builds its code, so a first-time hitch stands out here even on a busy machine.
+        const Platform::FrameStatsHitches c = m_cpu.Hitches(h.firstInteractive);
+        std::printf("frame-stats main thread CPU after the first interactive frame: median %.3f ms, longest %.3f ms (frame %d), "
+                    "%d over twice the median",
+                    c.twiceMedianMs / 2.0, c.longestMs, c.longestFrame, c.overTwiceMedian);
+        if (c.overTwiceMedian > 0) std::printf(":");
+        PrintFrames(m_cpu, m_cpu.FramesOver(c.twiceMedianMs, c.firstInteractive + 1, NAMED_FRAMES));
         std::printf("frame-stats peak RSS %.1f MiB", peak);
         if (m_quarters == 4) {
             std::printf(" (by quarters of the run: %.1f / %.1f / %.1f / %.1f MiB)", m_quarterPeaks[0], m_quarterPeaks[1],
@@ -111,6 +128,10 @@ public:
     }
 
 private:
+    static size_t ExpectedFrames(const GlobalOptions& options) {
+        if (!options.frameStats) return 0;
+        return options.frames > 0 ? static_cast<size_t>(options.frames) : size_t{1} << 20;
+    }
     void WriteTimes() const {
         if (m_timesFile.empty()) return;
         std::FILE* f = std::fopen(m_timesFile.c_str(), "w");
@@ -118,17 +139,20 @@ private:
             std::fprintf(stderr, "tavrin: the frame times could not be written to '%s'\n", m_timesFile.c_str());
             return;
         }
-        for (size_t i = 0; i < m_stats.Count(); ++i) std::fprintf(f, "%.3f\n", m_stats.Milliseconds(static_cast<int>(i)));
+        // Wall time and the main thread's CPU time.
+        for (int i = 0; i < static_cast<int>(m_stats.Count()); ++i) std::fprintf(f, "%.3f %.3f\n", m_stats.Milliseconds(i), m_cpu.Milliseconds(i));
         std::fclose(f);
     }
 
     bool m_on;
     std::string m_timesFile;
     Platform::FrameStats m_stats;
+    Platform::FrameStats m_cpu;  // the main thread's CPU time of each frame
     size_t m_quarter = 0;
     int m_quarters = 0;
     double m_quarterPeaks[4] = {};
     std::chrono::steady_clock::time_point m_start;
+    double m_cpuStart = 0.0;
 };
 void ApplySafeArea(const GlobalOptions& options, Platform::Engine& engine) {
     if (options.safeArea.empty()) return;

@@ -129,6 +129,7 @@ private:
     std::vector<uint32_t> m_released;
     bool m_reportedError = false;
     DrawState::Target m_cameraTarget = DrawState::Target::Screen;
+    DrawState::Target m_warmedTarget = DrawState::Target::Screen;
     std::vector<DrawState> m_statesDrawn;
     GLuint m_warmVao = 0, m_warmVbo = 0, m_warmIbo = 0;
     std::vector<DrawState> m_warmQueue, m_warmNow;

@@ -125,6 +125,16 @@ bool GLDevice::Drawn(DrawState state) const {
 }
 
 void GLDevice::WarmQueued() {
+    // The first frame on the other camera target (the render scale crossed 1) would meet every
+    // state again: it draws them all at once, as a frame that changes the picture's size does
+    // its other first-time work.
+    if (m_cameraTarget != m_warmedTarget) {
+        m_warmedTarget = m_cameraTarget;
+        if (!m_statesDrawn.empty()) {
+            m_warmNow = m_statesDrawn;
+            Warm(m_warmNow);
+        }
+    }
     if (m_warmQueue.empty()) return;
     // States drawn meanwhile (by a frame, or twice in the queue) do not count against the frame's share.
     size_t taken = 0;
