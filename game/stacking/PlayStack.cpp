@@ -216,10 +216,12 @@ void PlayStack::OnUpdate() {
 }
 
 void PlayStack::HandleTouch() {
-    if (!m_enableTouch || BoardServices::IsCoveredUI()) return;
+    // Whether the UI covers the board is asked only of a frame that would drop: the answer looks
+    // under the pointer, which lists the UI's hits.
+    if (!m_enableTouch) return;
     const Platform::RuntimePlatform platform = Platform::Application::Platform();
     if (platform == Platform::RuntimePlatform::Android || platform == Platform::RuntimePlatform::IPhone) {
-        if (Platform::Input::GetPointerDown()) {
+        if (Platform::Input::GetPointerDown() && !BoardServices::IsCoveredUI()) {
             const Platform::Vector2 p = Platform::Input::PointerPosition();
             Orvix::Log::Trace(fmt::format("Touch position: ({:.1f}, {:.1f})", p.x, p.y));
             SetState(STATE_DROP);
@@ -227,7 +229,7 @@ void PlayStack::HandleTouch() {
         return;
     }
     if (Platform::Input::GetKeyDown(Platform::Key::Space) || Platform::Input::GetPointerDown()) {
-        SetState(STATE_DROP);
+        if (!BoardServices::IsCoveredUI()) SetState(STATE_DROP);
         return;
     }
     // Desktop test aid: with Shift held (or in test mode) the block drops itself, snapped onto
@@ -238,7 +240,7 @@ void PlayStack::HandleTouch() {
     const Vector3 p = block->Position();
     const Vector3 q = base->DeployPosition();
     const float distance = glm::length(Platform::Vector2(p.x - q.x, p.z - q.z));
-    if (distance < BoardServices::Tuning().m_perfectRange * m_cheatRandomisation) {
+    if (distance < BoardServices::Tuning().m_perfectRange * m_cheatRandomisation && !BoardServices::IsCoveredUI()) {
         block->SetEnabled(false);
         block->SetPosition(q + Vector3(0.f, 0.5f, 0.f));
         SetState(STATE_DROP);

@@ -84,6 +84,24 @@ void Canvas::Refresh(UIDrawPlan* plan) {
     Walk(GetTransform(), m_rect->Rect(), 1.f, true, plan);
 }
 
+void Canvas::LayOut() {
+    UpdateRoot();
+    LayOutChildren(GetTransform(), m_rect->Rect());
+}
+
+// The walk's skipping rules, without the graphics.
+void Canvas::LayOutChildren(Transform& parent, const UIRect& parentRect) {
+    for (size_t i = 0; i < parent.ChildCount(); ++i) {
+        Transform& child = *parent.GetChild(i);
+        Object& object = child.GetObject();
+        if (!object.ActiveInHierarchy() || object.IsDestroyed()) continue;
+        RectTransform* rect = object.GetComponent<RectTransform>();
+        if (!rect) continue;
+        rect->LayoutIn(parentRect);
+        LayOutChildren(child, rect->Rect());
+    }
+}
+
 void Canvas::Walk(Transform& parent, const UIRect& parentRect, float alpha, bool blocks, UIDrawPlan* plan) {
     for (size_t i = 0; i < parent.ChildCount(); ++i) {
         Transform& child = *parent.GetChild(i);

@@ -7,9 +7,9 @@
 // landscape window shows the portrait layout at full height instead of squeezing it. World space under a
 // canvas is screen pixels from the bottom left.
 //
-// The canvas walks its tree twice a frame: before the pointer is dispatched (layout and the
-// list of what the pointer can hit) and when the UI draws (layout again for what changed since,
-// and the quads of every visible graphic).
+// The canvas lays its tree out at the start of every frame, lists what the pointer can hit when a
+// press or a key first needs it, and walks it again when the UI draws (layout for what changed
+// since, the hit list and the quads of every visible graphic).
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -58,6 +58,8 @@ public:
     void UpdateRoot();
     // Layout, the hit list and (with a plan) the quads of the frame.
     void Refresh(UIDrawPlan* plan);
+    // Layout alone.
+    void LayOut();
     // Everything under the screen point that takes the pointer, topmost first.
     void Raycast(const Vector2& screen, std::vector<RaycastHit>& out) const;
     // Graphics drawn by the last refresh.
@@ -76,6 +78,7 @@ public:
 
 private:
     void Walk(Transform& parent, const UIRect& parentRect, float alpha, bool blocks, UIDrawPlan* plan);
+    static void LayOutChildren(Transform& parent, const UIRect& parentRect);
 
     Vector2 m_referenceResolution{1080.f, 1920.f};
     float m_match = 0.5f;

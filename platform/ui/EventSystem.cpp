@@ -173,6 +173,7 @@ void EventSystem::FocusCandidates(std::vector<Selectable*>& out) {
     out.clear();
     Object* root = m_focusRoot.Get();
     if (m_hasFocusRoot && !root) return;
+    m_ui.RefreshIfStale();
     for (Canvas* canvas : m_ui.Canvases()) {
         for (const Canvas::Entry& entry : canvas->Entries()) {
             Graphic* g = entry.graphic.Get();

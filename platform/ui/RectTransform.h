@@ -9,7 +9,7 @@
 // they do in 3D, and a move of the transform (a tween of the local position) moves the anchored
 // position with it. Sibling order is the transform's: later siblings draw on top.
 //
-// The canvas lays rectangles out before it dispatches the pointer and before it draws, and only
+// The canvas lays rectangles out at the start of every frame and before it draws, and only
 // recomputes a rectangle whose settings, parent size or transform position changed.
 #include <cstdint>
 

@@ -41,16 +41,22 @@ const std::vector<Canvas*>& UISystem::Canvases() {
 }
 
 void UISystem::Refresh() {
+    m_refreshedFrame = Engine::Current().FrameCount();
     for (Canvas* canvas : Canvases()) canvas->Refresh(nullptr);
+}
+
+void UISystem::RefreshIfStale() {
+    if (m_refreshedFrame != Engine::Current().FrameCount()) Refresh();
 }
 
 void UISystem::OnInput() {
     if (m_canvases.empty()) return;
-    Refresh();
+    for (Canvas* canvas : Canvases()) canvas->LayOut();
     m_events.Process();
 }
 
 void UISystem::Raycast(const Vector2& screen, std::vector<RaycastHit>& out) {
+    RefreshIfStale();
     const auto& canvases = Canvases();
     for (size_t i = canvases.size(); i-- > 0;) canvases[i]->Raycast(screen, out);
 }
@@ -58,6 +64,7 @@ void UISystem::Raycast(const Vector2& screen, std::vector<RaycastHit>& out) {
 const UIDrawPlan& UISystem::PlanFrame() {
     const Engine& engine = Engine::Current();
     m_planStale = false;
+    m_refreshedFrame = engine.FrameCount();
     m_plan.Clear();
     m_plan.screenWidth = engine.ScreenWidth();
     m_plan.screenHeight = engine.ScreenHeight();

@@ -1,11 +1,13 @@
 #pragma once
 // The on-screen UI's frame system: the canvases of the engine, the pointer dispatch at the
 // start of the frame, and the UI pass after every camera has drawn. The pass is planned the same
-// way with or without a GPU; with graphics the UI renderer draws the plan. Without one, a frame
-// lays out and lists hits for the pointer but plans quads only while statistics are kept.
+// way with or without a GPU; with graphics the UI renderer draws the plan. Every frame lays the
+// canvases out before the pointer is dispatched; the pointer's hit lists are made when a press or
+// a key first needs them, and without a GPU quads are planned only while statistics are kept.
 //
 // Also the safe area: the part of the screen clear of notches and rounded corners. Desktop has
 // none unless simulated (tests, or --safe-area on the command line).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +43,9 @@ public:
 
     // Layout and hit lists of every canvas, now.
     void Refresh();
+    // The same unless this frame has refreshed already. The pointer's hits are looked up through
+    // this, so a frame in which nothing is pressed, moved by keys or drawn lists no hits.
+    void RefreshIfStale();
     // Plans the frame's quads (what OnRenderUI does before drawing).
     const UIDrawPlan& PlanFrame();
     // Without a GPU nothing is drawn, so frames plan no quads unless someone reads them: asking
@@ -70,6 +75,7 @@ private:
     std::vector<Canvas*> m_canvases;
     bool m_sorted = true;
     bool m_keepStatistics = false;
+    uint64_t m_refreshedFrame = UINT64_MAX;  // the engine's frame count at the last refresh
     bool m_planStale = false;  // frames went by unplanned since the last plan
     UIDrawPlan m_plan;
     UIStats m_stats;

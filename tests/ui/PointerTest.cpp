@@ -114,6 +114,35 @@ TEST(UIPointer, ClickOnReleaseInsideAndOnlyThere) {
     EXPECT_FALSE(button->IsInteractable());
 }
 
+TEST(UIPointer, FramesThatNeedNoHitsListNoneAndATapFindsTheButtonWhereItNowIs) {
+    UIFixture ui;
+    Button* button = UI::CreateButton(ui.Root(), "OK");
+    int clicks = 0;
+    button->onClick.AddListener([&clicks] { ++clicks; });
+    ui.host.Step(5);
+    EXPECT_TRUE(ui.canvas->Entries().empty()) << "no press, no key, nothing drawn: no hit list";
+    const Vector3 laidOut = button->GetTransform().LocalPosition();
+    const Vector2 before = CentreOf(button->Rect());
+
+    // Moved between frames: laid out again by the next frame, and found there by the pointer.
+    button->Rect().SetAnchoredPosition(Vector2(0.f, 500.f));
+    ui.host.Step(2);
+    EXPECT_EQ(button->GetTransform().LocalPosition().y - laidOut.y, 500.f);
+    const Vector2 at = CentreOf(button->Rect());
+    ui.host.Tap(before.x, before.y);
+    ui.host.Step(3);
+    EXPECT_EQ(clicks, 0) << "nothing is left where the button was";
+    ui.host.Tap(at.x, at.y);
+    ui.host.Step(3);
+    EXPECT_EQ(clicks, 1);
+    // Keys find it too.
+    ui.host.TapKey(Key::Tab);
+    ui.host.Step(2);
+    ui.host.TapKey(Key::Return);
+    ui.host.Step(3);
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST(UIPointer, DragCancelsThePressAndATouchClicksOnce) {
     UIFixture ui;
     RectTransform* list = UI::CreateRect(ui.Root(), "List", Vector2(800.f, 800.f));
