@@ -67,7 +67,11 @@ void PrintFrames(const Platform::FrameStats& stats, const std::vector<int>& fram
 class FrameClock {
 public:
     explicit FrameClock(const GlobalOptions& options)
-        : m_on(options.frameStats), m_timesFile(options.frameTimes), m_stats(ExpectedFrames(options)), m_cpu(ExpectedFrames(options)) {
+        : m_on(options.frameStats),
+          m_cpuOn(m_on && !options.headless),
+          m_timesFile(options.frameTimes),
+          m_stats(ExpectedFrames(options)),
+          m_cpu(m_cpuOn ? ExpectedFrames(options) : 0) {
         m_quarter = options.frames >= 4 ? static_cast<size_t>(options.frames / 4) : 0;
         s_measuredFrames = 0;
         s_firstInteractive = -1;
@@ -75,12 +79,12 @@ public:
     void Start() {
         if (!m_on) return;
         m_start = std::chrono::steady_clock::now();
-        m_cpuStart = ThreadCpuSeconds();
+        if (m_cpuOn) m_cpuStart = ThreadCpuSeconds();
     }
     void Stop() {
         if (!m_on) return;
         m_stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count());
-        m_cpu.Add(ThreadCpuSeconds() - m_cpuStart);
+        if (m_cpuOn) m_cpu.Add(ThreadCpuSeconds() - m_cpuStart);
         s_measuredFrames = static_cast<int>(m_stats.Count());
         // The peak at each quarter of the run tells growth over a long run from the start-up peak.
         if (m_quarter > 0 && m_stats.Count() % m_quarter == 0 && m_quarters < 4) {
@@ -111,12 +115,9 @@ public:
         PrintFrames(m_stats, m_stats.FramesOver(h.twiceMedianMs, h.firstInteractive + 1, NAMED_FRAMES));
         // The game's own thread: what load from other processes inflates least, and where the
         // driver builds its code, so a first-time hitch stands out here even on a busy machine.
-        const Platform::FrameStatsHitches c = m_cpu.Hitches(h.firstInteractive);
-        std::printf("frame-stats main thread CPU after the first interactive frame: median %.3f ms, longest %.3f ms (frame %d), "
-                    "%d over twice the median",
-                    c.twiceMedianMs / 2.0, c.longestMs, c.longestFrame, c.overTwiceMedian);
-        if (c.overTwiceMedian > 0) std::printf(":");
-        PrintFrames(m_cpu, m_cpu.FramesOver(c.twiceMedianMs, c.firstInteractive + 1, NAMED_FRAMES));
+        // Not headless: there a frame takes microseconds, and reading the thread's clock is a
+        // system call that took an eighth of each.
+        if (m_cpuOn) PrintCpu(h.firstInteractive);
         std::printf("frame-stats peak RSS %.1f MiB", peak);
         if (m_quarters == 4) {
             std::printf(" (by quarters of the run: %.1f / %.1f / %.1f / %.1f MiB)", m_quarterPeaks[0], m_quarterPeaks[1],
@@ -128,6 +129,14 @@ public:
     }
 
 private:
+    void PrintCpu(int firstInteractive) const {
+        const Platform::FrameStatsHitches c = m_cpu.Hitches(firstInteractive);
+        std::printf("frame-stats main thread CPU after the first interactive frame: median %.3f ms, longest %.3f ms (frame %d), "
+                    "%d over twice the median",
+                    c.twiceMedianMs / 2.0, c.longestMs, c.longestFrame, c.overTwiceMedian);
+        if (c.overTwiceMedian > 0) std::printf(":");
+        PrintFrames(m_cpu, m_cpu.FramesOver(c.twiceMedianMs, c.firstInteractive + 1, NAMED_FRAMES));
+    }
     static size_t ExpectedFrames(const GlobalOptions& options) {
         if (!options.frameStats) return 0;
         return options.frames > 0 ? static_cast<size_t>(options.frames) : size_t{1} << 20;
@@ -139,12 +148,19 @@ private:
             std::fprintf(stderr, "tavrin: the frame times could not be written to '%s'\n", m_timesFile.c_str());
             return;
         }
-        // Wall time and the main thread's CPU time.
-        for (int i = 0; i < static_cast<int>(m_stats.Count()); ++i) std::fprintf(f, "%.3f %.3f\n", m_stats.Milliseconds(i), m_cpu.Milliseconds(i));
+        // Wall time, and the main thread's CPU time where it was taken.
+        for (int i = 0; i < static_cast<int>(m_stats.Count()); ++i) {
+            if (m_cpuOn) {
+                std::fprintf(f, "%.3f %.3f\n", m_stats.Milliseconds(i), m_cpu.Milliseconds(i));
+            } else {
+                std::fprintf(f, "%.3f\n", m_stats.Milliseconds(i));
+            }
+        }
         std::fclose(f);
     }
 
     bool m_on;
+    bool m_cpuOn;  // the main thread's CPU time is taken per frame
     std::string m_timesFile;
     Platform::FrameStats m_stats;
     Platform::FrameStats m_cpu;  // the main thread's CPU time of each frame

@@ -17,6 +17,11 @@ expect() {  # expect STATUS DESCRIPTION -- COMMAND...
     fi
 }
 expect 0 "headless run of 120 frames" -- "$tavrin" --headless --frames 120 --data-dir "$data/d"
+# Headless frame statistics: one wall time per frame (the thread's CPU clock is not read there).
+expect 0 "headless frame statistics" -- "$tavrin" --headless --frames 30 --data-dir "$data/d" --frame-stats --frame-times "$data/times"
+grep -q "^frame-stats headless: 30 frames" "$data/out" || { echo "FAIL: --frame-stats printed: $(cat "$data/out")"; failures=$((failures + 1)); }
+[ "$(grep -cE '^[0-9]+\.[0-9]{3}$' "$data/times")" -eq 30 ] ||
+    { echo "FAIL: --frame-times wrote: $(head -3 "$data/times")"; failures=$((failures + 1)); }
 expect 2 "unknown option" -- "$tavrin" --no-such-option
 grep -q -- "--no-such-option.*tavrin --help" "$data/err" || { echo "FAIL: unknown option does not name it and the help"; failures=$((failures + 1)); }
 expect 0 "help" -- "$tavrin" --help
