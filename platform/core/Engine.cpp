@@ -19,6 +19,7 @@ Engine::Engine(const EngineConfig& config)
     m_objects.reserve(1024);
     m_roots.reserve(256);
     m_frameComponents.reserve(1024);
+    m_frameReady.reserve(1024);
     m_startQueue.reserve(256);
     m_startWork.reserve(256);
     m_destroyQueue.reserve(256);
@@ -142,6 +143,7 @@ void Engine::RunStarts() {
             c->m_startQueued = false;
             if (c->m_started || !c->m_enableDelivered || c->m_destroyPending) continue;
             c->m_started = true;
+            NoteFrameReadiness(*c);
             c->OnStart();
         }
         m_startWork.clear();
@@ -159,9 +161,16 @@ void Engine::DeliverPause(bool paused) {
     }
 }
 
+void Engine::NoteFrameReadiness(const Component& c) {
+    if (c.m_frameIndex < 0) return;
+    const bool due = c.m_started && c.m_enableDelivered && !c.m_destroyPending;
+    m_frameReady[static_cast<size_t>(c.m_frameIndex)] = due ? c.m_frameHooks : uint8_t{0};
+}
+
 void Engine::TearDownComponent(Component& c) {
     if (c.m_enableDelivered) {
         c.m_enableDelivered = false;
+        NoteFrameReadiness(c);
         c.OnDisable();
     }
     if (c.m_created) c.OnDestroy();
@@ -188,6 +197,7 @@ void Engine::TearDown(Object& root) {
             Component& c = *o->m_components[k];
             if (c.m_enableDelivered) {
                 c.m_enableDelivered = false;
+                NoteFrameReadiness(c);
                 c.OnDisable();
             }
         }
@@ -242,12 +252,15 @@ void Engine::TearDownDestroyed() {
     }
     if (m_frameComponentsDirty) {
         size_t out = 0;
-        for (Component* c : m_frameComponents) {
+        for (size_t i = 0; i < m_frameComponents.size(); ++i) {
+            Component* c = m_frameComponents[i];
             if (!c) continue;
             c->m_frameIndex = static_cast<int32_t>(out);
+            m_frameReady[out] = m_frameReady[i];
             m_frameComponents[out++] = c;
         }
         m_frameComponents.resize(out);
+        m_frameReady.resize(out);
         m_frameComponentsDirty = false;
     }
 }
@@ -297,8 +310,9 @@ void Engine::Frame(double realDelta) {
 
     // 4. per-frame hooks; components added meanwhile have not started and are skipped
     for (size_t i = 0; i < m_frameComponents.size(); ++i) {
+        if (!(m_frameReady[i] & Component::UPDATE)) continue;
         Component* c = m_frameComponents[i];
-        if (c && (c->m_frameHooks & Component::UPDATE) && c->m_started && c->m_enableDelivered && !c->m_destroyPending) c->OnUpdate();
+        if (c && c->m_started && c->m_enableDelivered && !c->m_destroyPending) c->OnUpdate();
     }
 
     // 5. routines
@@ -310,8 +324,9 @@ void Engine::Frame(double realDelta) {
 
     // 7. late updates
     for (size_t i = 0; i < m_frameComponents.size(); ++i) {
+        if (!(m_frameReady[i] & Component::LATE_UPDATE)) continue;
         Component* c = m_frameComponents[i];
-        if (c && (c->m_frameHooks & Component::LATE_UPDATE) && c->m_started && c->m_enableDelivered && !c->m_destroyPending) c->OnLateUpdate();
+        if (c && c->m_started && c->m_enableDelivered && !c->m_destroyPending) c->OnLateUpdate();
     }
 
     // 8. rendering

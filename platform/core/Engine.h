@@ -156,6 +156,10 @@ private:
     std::vector<std::unique_ptr<Object>> m_objects;
     std::vector<Object*> m_roots;
     std::vector<Component*> m_frameComponents;
+    // Beside each of them, the hooks it is due (started, enabled, not destroyed), kept as those
+    // change: the frame's loops pass over pooled and disabled components without touching them.
+    std::vector<uint8_t> m_frameReady;
+    void NoteFrameReadiness(const Component& c);
     std::vector<Ref<Component>> m_startQueue;
     std::vector<Ref<Component>> m_startWork;
     std::vector<Ref<Object>> m_destroyQueue;

@@ -17,11 +17,13 @@ void Component::SetEnabled(bool enabled) {
     if (enabled) {
         if (m_created && m_object->ActiveInHierarchy() && !m_enableDelivered) {
             m_enableDelivered = true;
+            m_object->m_engine->NoteFrameReadiness(*this);
             OnEnable();
             m_object->m_engine->QueueStart(*this);
         }
     } else if (m_enableDelivered) {
         m_enableDelivered = false;
+        m_object->m_engine->NoteFrameReadiness(*this);
         OnDisable();
     }
 }
@@ -46,6 +48,7 @@ void Object::Destroy(Component* component) {
     if (!component || component->m_destroyPending) return;
     component->m_destroyPending = true;
     component->m_object->ForgetLookups();
+    component->m_object->m_engine->NoteFrameReadiness(*component);
     component->m_object->m_engine->QueueDestroy(*component);
 }
 
@@ -96,6 +99,7 @@ void Object::DeliverActivation(bool active) {
             }
             if (c->m_enabled && !c->m_enableDelivered && m_activeInHierarchy) {
                 c->m_enableDelivered = true;
+                m_engine->NoteFrameReadiness(*c);
                 c->OnEnable();
                 m_engine->QueueStart(*c);
             }
@@ -103,6 +107,7 @@ void Object::DeliverActivation(bool active) {
             if (m_activeInHierarchy) break;  // a hook activated us again
             if (c->m_enableDelivered) {
                 c->m_enableDelivered = false;
+                m_engine->NoteFrameReadiness(*c);
                 c->OnDisable();
             }
             m_engine->m_routines.StopAll(c);
@@ -118,12 +123,14 @@ void Object::Attach(std::unique_ptr<Component> owned) {
     if (c->m_frameHooks != Component::NONE) {
         c->m_frameIndex = static_cast<int32_t>(m_engine->m_frameComponents.size());
         m_engine->m_frameComponents.push_back(c);
+        m_engine->m_frameReady.push_back(0);
     }
     if (!m_activeInHierarchy || m_destroyPending) return;
     c->m_created = true;
     c->OnCreate();
     if (c->m_enabled && !c->m_enableDelivered && m_activeInHierarchy && !c->m_destroyPending) {
         c->m_enableDelivered = true;
+        m_engine->NoteFrameReadiness(*c);
         c->OnEnable();
         m_engine->QueueStart(*c);
     }
@@ -145,7 +152,10 @@ void Object::ForgetLookups() const {
 
 void Object::MarkDestroyed() {
     m_destroyPending = true;
-    for (auto& c : m_components) c->m_destroyPending = true;
+    for (auto& c : m_components) {
+        c->m_destroyPending = true;
+        m_engine->NoteFrameReadiness(*c);
+    }
     ForgetLookups();
     for (size_t i = 0; i < m_transform.ChildCount(); ++i) m_transform.GetChild(i)->GetObject().MarkDestroyed();
 }

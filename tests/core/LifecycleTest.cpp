@@ -88,6 +88,36 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, Lifecycle, ::testing::Values(
         Object::Destroy(o);
         host.Step(1);
     }, ""},
+    LifecycleCase{"ReactivatedAfterStartUpdatesAgain", [](HeadlessHost& host, std::vector<std::string>& log) {
+        Object* o = Object::Create("a");
+        o->AddComponent<Recorder>(log);
+        host.Step(1);
+        log.push_back("|");
+        o->SetActive(false);
+        host.Step(1);
+        log.push_back("|");
+        o->SetActive(true);
+        host.Step(1);
+    }, "create enable start update late | disable | enable update late"},
+    LifecycleCase{"OthersTornDownAroundItKeepItsHooks", [](HeadlessHost& host, std::vector<std::string>& log) {
+        std::vector<std::string> elsewhere;
+        Object* before = Object::Create("before");
+        before->AddComponent<Recorder>(elsewhere);
+        Object* o = Object::Create("a");
+        auto* r = o->AddComponent<Recorder>(log, "a");
+        Object* after = Object::Create("after");
+        auto* late = after->AddComponent<Recorder>(log, "b");
+        late->SetEnabled(false);
+        host.Step(1);
+        log.push_back("|");
+        Object::Destroy(before);
+        Object::Destroy(r);
+        o->AddComponent<Recorder>(log, "c");
+        host.Step(1);
+        log.push_back("|");
+        late->SetEnabled(true);
+        host.Step(1);
+    }, "a.create a.enable b.create b.enable b.disable a.start a.update a.late | c.create c.enable c.start c.update c.late a.disable a.destroy | b.enable b.start b.update c.update b.late c.late"},
     LifecycleCase{"FocusLossPauses", [](HeadlessHost& host, std::vector<std::string>& log) {
         Object* o = Object::Create("a");
         o->AddComponent<Recorder>(log);
