@@ -51,7 +51,7 @@ one_run() {  # binary scene cores -> "median longest over33 over2x cpu-median cp
   fi
   DISPLAY=$display "${pin[@]}" "$bin" "${args[@]}" --frame-stats --data-dir "$data" >"$out" 2>/dev/null || true
   awk '/frame-stats median/ {m=$3}
-       /after the first interactive frame/ {l=$9; o=$13; t=$18}
+       /^frame-stats after the first interactive frame/ {l=$9; o=$13; t=$18}
        /main thread CPU after the first interactive frame/ {cm=$11; cl=$14; co=$18}
        END {if (cl == "") {print "no hitch lines (a build without them?)" > "/dev/stderr"; exit 1} print m, l, o, t, cm, cl, co}' "$out"
 }
