@@ -20,15 +20,7 @@ shift $((OPTIND - 1))
 bin=$1 out=$2 prefix=${3:-board-}
 mkdir -p "$out"
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-if ! DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
-  Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 1
-fi
+source "$(dirname "$0")/virtual_display.sh"
 
 # Two rounds played headless leave a highest and a latest tower to stand beside the board.
 "$bin" --headless --autoplay --rounds 2 --mix 6,3,0 --seed 5 --data-dir "$work/records" >/dev/null 2>&1

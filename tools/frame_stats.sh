@@ -19,15 +19,7 @@ done
 shift $((OPTIND - 1))
 [ $# -ge 1 ] || { echo "usage: $0 [-n runs] [-f frames] [-q on|off] [-d display] tavrin [...]" >&2; exit 2; }
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-if ! DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
-  Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 1
-fi
+source "$(dirname "$0")/virtual_display.sh"
 
 one_run() {  # binary cores-row index -> "median p99 longest_after_first peak_rss cpu_ms_per_frame"
   local bin=$1 row=$2 out=$work/run.txt data=$work/data cpu=$work/cpu.txt

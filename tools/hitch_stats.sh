@@ -25,15 +25,7 @@ done
 shift $((OPTIND - 1))
 [ $# -ge 1 ] || usage
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-if ! DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
-  Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 1
-fi
+source "$(dirname "$0")/virtual_display.sh"
 
 # A returning player's files, made once by the first build's bot.
 "$1" --headless --autoplay --rounds 1 --seed 5 --country US --data-dir "$work/returning" >/dev/null 2>&1
